@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, testing and regenerating the assets need.
+# Idempotent and quiet when everything is already there. Run as root (or with sudo).
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ pkg-config
+  libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libvorbis-dev
+  libgtest-dev libbenchmark-dev
+  xvfb xdotool x11-apps
+)
+if [ "${1:-}" = "--assets" ]; then
+  packages+=(python3 python3-cairo python3-numpy python3-fonttools vorbis-tools)
+fi
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,52 @@
+#pragma once
+// The image and font handles, filled by loadAssets after every display opening.
+// Each may be nullptr: every user tests it first.
+struct Image;
+struct Font;
+
+extern Font* smallFont;
+extern Font* largeFont;
+
+extern Image* lifeImage;
+extern Image* gameOverImage;
+extern Image* oneUpImage;
+extern Image* fuelImage;
+extern Image* fireUpImage;
+extern Image* rocketImage;
+extern Image* missileImage;
+extern Image* zokAnim;
+extern Image* zokImage;
+extern Image* gloopImage;
+extern Image* animImage;  // the player
+extern Image* polvereImage;
+extern Image* hudFont;
+extern Image* bulletImage;
+extern Image* bulletExploImage;
+extern Image* esplosioneImage;
+extern Image* airShotImage;
+extern Image* ufoAnim;
+extern Image* ovnixAnim;
+extern Image* cautionImage;
+extern Image* taraAnim;
+extern Image* spaceGhostAnim;
+extern Image* verticalPoopImage;
+extern Image* poopImage;
+extern Image* slimeImg1;
+extern Image* slimeImg2;
+extern Image* slimeImg3;
+extern Image* dragonBitImg1;  // dragon3.png
+extern Image* dragonBitImg2;  // dragon1.png
+extern Image* dragonBitImg3;  // dragon2.png
+extern Image* massoImage;
+extern Image* lowRockImage;
+extern Image* tallRockImage;
+
+extern Image* palazzoImages[2];
+extern Image* taraImages[5];
+extern Image* spaceGhostParts[3];
+extern Image* frammentoImages[3];
+
+extern float massoProfile[360];
+
+// Loads every image and font, builds massoProfile and writes resources_debug.txt. Always 1.
+int loadAssets();

@@ -1,0 +1,50 @@
+#pragma once
+// The sound bank, music and hums.
+#include <string>
+
+struct Sound;
+using Channel = int;
+
+extern int audioReady;
+extern std::string audioDriverName;
+extern Channel introChannel;
+extern Channel musicChannel;
+extern int musicIndex;
+extern int superMusicOn;
+extern Channel ufoHumChannel;
+extern Channel ovnixHumChannel;
+
+extern Sound* saltoSound;
+extern Sound* morteNemiciSound;
+extern Sound* esplosioneSound;
+extern Sound* rockSound;
+extern Sound* spaltSound;
+extern Sound* taraDeadSound;
+extern Sound* taraOkSound;
+extern Sound* baseSound;
+extern Sound* suonoCaccaSound;
+extern Sound* ufoHum;
+extern Sound* ovnixHum;
+extern Sound* mortePlayerSound;
+extern Sound* fireSound;
+extern Sound* noFangoSound;
+extern Sound* spaceDeadSound;
+extern Sound* introMusic;
+extern Sound* musicaMusic;
+extern Sound* saintsMusic;
+extern Sound* popeyeMusic;
+extern Sound* paclandMusic;
+extern Sound* bonusSound;
+extern Sound* correSound;
+extern Sound* marioSound;
+extern Sound* superMusic;
+extern Sound* shotgunSound;
+extern Sound* rocketSound;
+
+void initAudio();
+void playSound(Sound* sound);  // fire and forget at volume 1.0; nothing when not loaded
+void startLevelMusic();
+void startSuperMusic();
+void resumeLevelMusic();
+void updateHums();
+void stopHums();

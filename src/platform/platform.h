@@ -1,0 +1,186 @@
+#pragma once
+// The platform layer: the only code that touches SDL, SDL2_mixer, libpng, FreeType, files and
+// the clock. Everything above it sees plain functions and opaque handles; an empty handle is
+// nullptr (images, fonts, pixmaps, sounds, streams) or 0 (channels).
+//
+// Two backends sit behind these calls, chosen once by platformInit: the desktop one (SDL window,
+// SDL_Renderer on OpenGL with vsync, SDL2_mixer on the audio device) and the headless one
+// (software renderer on an offscreen 1366 x 768 surface, virtual clock, scripted keys, a silent
+// sound layer that still keeps channels and their durations in virtual time).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/embedded_entry.h"
+
+struct Image;
+struct Font;
+struct Pixmap;
+struct Sound;
+struct Stream;
+using Channel = int;  // 0: no channel
+
+// ---- start-up --------------------------------------------------------------------------------
+
+enum class Backend { Desktop, Headless };
+
+// Brings up every layer for the chosen backend and registers the game's embedded files.
+// Returns false (with a reason in platformError()) when SDL itself cannot start.
+bool platformInit(Backend backend);
+void platformShutdown();
+Backend platformBackend();
+const std::string& platformError();
+
+// ---- display ---------------------------------------------------------------------------------
+
+constexpr int canvasWidth = 1366;
+constexpr int canvasHeight = 768;
+
+void setWindowTitle(const std::string& title);  // takes effect for the next display opened
+// Opens the display, closing any open one first. depth 0: a window; depth 32: desktop full
+// screen with the canvas scaled to fit and letterboxed. Returns false on failure.
+bool graphics(int width, int height, int depth, int hertz, int flags);
+void endGraphics();
+bool graphicsOpen();
+void cls();             // clears the back buffer to black
+void flip(int sync);    // presents; sync 1 waits for the vertical blank (desktop only)
+
+// ---- drawing state and calls -----------------------------------------------------------------
+
+void setColor(int r, int g, int b);
+void setAlpha(float a);
+void setBlend(int mode);            // 3: alpha blending, the only mode the game uses
+void setRotation(float degrees);    // positive turns clockwise (y points down)
+void setScale(float sx, float sy);  // a negative scale mirrors
+void setHandle(float hx, float hy); // global handle for rects, ovals and text
+void setViewport(int x, int y, int w, int h);
+void setImageFont(Font* font);      // nullptr selects the built-in default font
+
+void drawRect(float x, float y, float w, float h);
+void drawOval(float x, float y, float w, float h);  // the filled ellipse inscribed in the box
+void drawImage(Image* image, float x, float y, int frame = 0);
+void drawText(const std::string& text, float x, float y);
+float textWidth(const std::string& text);
+
+// ---- images, fonts, pixmaps ------------------------------------------------------------------
+
+Image* loadImage(const std::string& name, int flags = 0);
+// Cuts the sheet into cells left to right, then top to bottom; nullptr when it holds fewer than
+// first + count cells.
+Image* loadAnimImage(const std::string& name, int cellWidth, int cellHeight, int first, int count,
+                     int flags = 0);
+void freeImage(Image* image);
+void setImageHandle(Image* image, float x, float y);
+float imageHandleX(Image* image);
+float imageHandleY(Image* image);
+int imageWidth(Image* image);   // one cell
+int imageHeight(Image* image);
+int imageFrames(Image* image);
+
+Font* loadImageFont(const std::string& name, int size, int style);  // TrueType, drawn smoothed
+void freeFont(Font* font);
+
+Pixmap* loadPixmap(const std::string& name);
+void freePixmap(Pixmap* pixmap);
+int pixmapWidth(Pixmap* pixmap);
+int pixmapHeight(Pixmap* pixmap);
+uint32_t readPixel(Pixmap* pixmap, int x, int y);  // ARGB, alpha in the top byte
+
+// ---- keyboard and window ---------------------------------------------------------------------
+
+// Windows virtual-key codes, the ones the game reads.
+enum : int {
+    KeyEnter = 13,
+    KeyEscape = 27,
+    KeySpace = 32,
+    KeyLeft = 37,
+    KeyUp = 38,
+    KeyRight = 39,
+    KeyI = 73,
+    KeyF10 = 121,
+    KeyF11 = 122,
+};
+constexpr int keyCodeCount = 256;
+
+bool keyDown(int key);
+int keyHit(int key);    // presses since the last keyHit of this key or flushKeys; resets the count
+void flushKeys();       // forgets every hit count and held state
+bool appTerminate();    // the window's close button has been pressed
+
+// ---- clock and random numbers ----------------------------------------------------------------
+
+int milliSecs();
+void seedRnd(int seed);
+int rnd(int low, int high);  // uniform, inclusive at both ends; one generator, fixed algorithm
+
+// ---- sound -----------------------------------------------------------------------------------
+
+std::vector<std::string> audioDrivers();
+bool setAudioDriver(const std::string& name);
+Sound* loadSound(const std::string& name, int flags);  // flags 1: loops when played
+void freeSound(Sound* sound);
+Channel playSound(Sound* sound);                       // 0 when no channel could be had
+void setChannelVolume(Channel channel, float volume);
+void stopChannel(Channel channel);
+bool channelPlaying(Channel channel);                  // false for a stale or empty handle
+float soundSeconds(Sound* sound);                      // length of one pass, for tests and tools
+
+// ---- files and strings -----------------------------------------------------------------------
+
+const std::string& appDir();  // the executable's directory, forward slashes, no trailing slash
+void setAppDir(const std::string& dir);  // tests and tools only: write the game's files elsewhere
+
+Stream* readFile(const std::string& path);
+Stream* writeFile(const std::string& path);  // create or truncate
+int streamSize(Stream* stream);
+bool streamEof(Stream* stream);
+int readInt(Stream* stream);                 // 32-bit little-endian
+void writeInt(Stream* stream, int value);
+std::string readLine(Stream* stream);        // up to a line feed, carriage returns dropped
+void writeLine(Stream* stream, const std::string& line);  // then CR LF
+bool syncStream(Stream* stream);             // flush to disk; false on any write error so far
+bool closeStream(Stream* stream);            // flushes and closes; false on any write error
+bool renameFile(const std::string& from, const std::string& to);  // replaces the target
+bool deleteFile(const std::string& path);
+
+std::string intToString(int value);
+int stringToInt(const std::string& text);  // leading blanks, optional sign, digits; else 0
+std::string upperCase(const std::string& text);
+std::string lowerCase(const std::string& text);
+bool startsWith(const std::string& text, const std::string& prefix);
+
+// ---- embedded-file store ---------------------------------------------------------------------
+
+struct EmbeddedFile {
+    const unsigned char* data;
+    int length;
+};
+void embeddedAdd(const std::string& name, const unsigned char* data, int length);
+void embeddedAddTable(const FgEmbeddedEntry* table);  // a generated table, ended by a null name
+const EmbeddedFile* embeddedFind(const std::string& name);  // nullptr when absent
+int embeddedLength(const std::string& name);                // 0 when absent
+std::vector<std::string> embeddedNames();
+// Fault injection for tests and tools: hide an entry, then bring every hidden one back.
+void embeddedHide(const std::string& name);
+void embeddedRestoreAll();
+
+// ---- headless backend controls ---------------------------------------------------------------
+
+void headlessSetTime(int millis);           // the virtual clock
+void headlessKey(int key, bool down);       // a press (counted as a hit) or a release
+void headlessCloseWindow();                 // as if the close button were pressed
+void headlessSetDrawing(bool enabled);      // false: draw calls are accepted and dropped
+bool headlessDrawingEnabled();
+// The canvas as last presented, 32-bit ARGB, row by row.
+uint32_t canvasPixel(int x, int y);
+bool saveCanvasPng(const std::string& path);
+void headlessSetDisplayFails(int window, int fullScreen);  // force Graphics failures (tests)
+
+// ---- draw statistics (benchmarks and tests) ---------------------------------------------------
+
+struct DrawStats {
+    int drawCalls;    // backend submissions during the last presented frame
+    int primitives;   // rectangles, ovals, image cells and glyphs queued during it
+};
+DrawStats lastFrameStats();
+void setBatching(bool enabled);  // false: one renderer call per primitive (benchmark comparison)

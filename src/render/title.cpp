@@ -1,0 +1,6 @@
+#include "render/render.h"
+#include "platform/platform.h"
+
+// Not built yet: placeholder bodies until this subsystem lands.
+
+void drawTitle() {}

@@ -1,0 +1,6 @@
+#include "run/run.h"
+#include "platform/platform.h"
+
+// Not built yet: placeholder bodies until this subsystem lands.
+
+void logicStep() {}

@@ -1,0 +1,5 @@
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+
+TEST(Build, Links) { SUCCEED(); }
