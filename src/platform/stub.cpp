@@ -46,17 +46,6 @@ int keyHit(int key) { return 0; }
 void flushKeys() {}
 bool appTerminate() { return false; }
 int milliSecs() { return 0; }
-void seedRnd(int seed) {}
-int rnd(int low, int high) { return 0; }
-std::vector<std::string> audioDrivers() { return {}; }
-bool setAudioDriver(const std::string& name) { return false; }
-Sound* loadSound(const std::string& name, int flags) { return nullptr; }
-void freeSound(Sound* sound) {}
-Channel playSound(Sound* sound) { return 0; }
-void setChannelVolume(Channel channel, float volume) {}
-void stopChannel(Channel channel) {}
-bool channelPlaying(Channel channel) { return false; }
-float soundSeconds(Sound* sound) { return 0; }
 const std::string& appDir() { static std::string s; return s; }
 void setAppDir(const std::string& dir) {}
 Stream* readFile(const std::string& path) { return nullptr; }
