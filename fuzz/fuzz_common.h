@@ -1,0 +1,30 @@
+#pragma once
+// Shared set-up of the fuzz targets: the headless platform with its files in a scratch folder.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+
+inline const std::string& fuzzDir() {
+    static std::string dir = [] {
+        char pattern[] = "/tmp/fangorama-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (!made) std::abort();
+        return std::string(made);
+    }();
+    return dir;
+}
+
+inline void fuzzInit() {
+    if (!platformInit(Backend::Headless)) std::abort();
+    setAppDir(fuzzDir());
+}
+
+inline void fuzzWriteFile(const std::string& name, const uint8_t* data, size_t size) {
+    std::string path = fuzzDir() + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+}

@@ -1,0 +1,101 @@
+#include "sim/autoplay.h"
+
+#include "run/run.h"
+#include "run/state.h"
+
+namespace {
+
+bool shootable(const THazard& h) {
+    switch (h.kind) {
+        case Zok:
+        case Ufo:
+        case Gloop:
+        case TallRock:
+        case Masso:
+            return true;
+        case SpaceGhost:
+            return h.ghostHits <= 6;
+        default:
+            return false;
+    }
+}
+
+// True for what the player must jump over when it comes close.
+bool mustJump(const THazard& h) {
+    switch (h.kind) {
+        case Pit:
+        case LowRock:
+        case Gloop:
+        case TallRock:
+        case Masso:
+            return true;
+        case SpaceGhost:
+            return h.ghostHits <= 6;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+AutoplayKeys autoplayDecide(Autoplayer& ap) {
+    AutoplayKeys keys;
+    ap.frame++;
+    if (ap.enterWait > 0) ap.enterWait--;
+
+    // Title and game over: press Enter (a press needs a release between).
+    if (titleScreen || gameOver) {
+        if (ap.enterWait == 0) {
+            keys.enter = true;
+            ap.enterWait = 45;
+        }
+        return keys;
+    }
+    // After a death: let go of Space, then press it once the panel allows a continue.
+    if (dying) {
+        if (deathTimer <= 0 && lives >= 1 && !ap.continueSpace) {
+            keys.space = true;
+            ap.continueSpace = true;
+        } else {
+            ap.continueSpace = false;
+        }
+        return keys;
+    }
+    ap.continueSpace = false;
+    if (baseTimer > 0 || inPit) return keys;
+
+    float px = cameraX + playerX;
+    // Speed over the ground decides how early a jump must start.
+    float speed = runSpeed;
+    bool onGround = !airborne && playerVY == 0;
+    bool wantJump = false, wantFire = false, pitBelowJump = false;
+    for (const THazard& h : hazards) {
+        if (!h.alive) continue;
+        float front = px + 81;
+        if (mustJump(h)) {
+            float lead = speed * 0.18f + 20;  // start a little before the edge
+            float nearEdge = h.kind == Pit ? h.x + 8 - (px + 30) : h.x - front;
+            if (nearEdge > 0 && nearEdge < lead) wantJump = true;
+            if (h.kind == Pit && px > h.x - 120 && px < h.x + h.w) pitBelowJump = true;
+        }
+        if (shootable(h) && mud >= 4) {
+            float sx = h.x - cameraX;
+            if (sx + h.w > playerX && sx < 1300) wantFire = true;
+        }
+    }
+    for (const TPoop& p : poops) {
+        if (!p.alive || !p.landed) continue;
+        float d = p.x - (px + 81);
+        if (d > 0 && d < speed * 0.15f + 10) wantJump = true;
+    }
+    keys.up = wantJump && onGround && !ap.upHeld;
+    ap.upHeld = keys.up;
+    keys.space = wantFire && (ap.frame % 4 != 0);
+    // Push ahead while crossing a pit so the jump carries far enough; otherwise stay back a bit.
+    if (airborne && pitBelowJump) {
+        keys.right = true;
+    } else if (playerX < 300) {
+        keys.right = (ap.frame / 20) % 3 == 0;
+    }
+    return keys;
+}
