@@ -1,0 +1,1 @@
+"""Picture families of the Fangorama art generator."""
