@@ -1,17 +1,307 @@
+// Debris: slime blobs thrown off a hit gloop and the pieces of broken rocks, dragons, taras and
+// ghosts. Both fly, turn, land (or drop through a pit) and lie on the ground until the camera
+// leaves them behind; pieces also ease into a resting pose and give a small thud.
+#include <algorithm>
+#include <cmath>
+
+#include "assets/assets.h"
+#include "audio/audio.h"
 #include "hazards/hazards.h"
 #include "platform/platform.h"
+#include "run/run.h"
 
-// Not built yet: placeholder bodies until this subsystem lands.
+namespace {
 
-void spawnSlime(float x, float y, float vx, float vy, int kind, bool randomZoom) {}
-void spawnDebris(float x, float y, float vx, float vy, int kind) {}
-void gloopBurst(THazard& h) {}
-void rockBurst(THazard& h) {}
-void zokBurst(THazard& h) {}
-void ghostBurst(THazard& h) {}
-void taraBurst(THazard& h) {}
-void updateSlimes(float dt) {}
-void updateDragonBits(float dt) {}
-Image* slimeImage(int kind) { return nullptr; }
-Image* debrisImage(int kind) { return nullptr; }
-float debrisScale(int kind) { return 0; }
+struct Size {
+    float w, h;
+};
+
+// Slime sizes when the image is missing.
+constexpr Size slimeDefaults[3] = {{27, 14}, {32, 31}, {42, 24}};
+
+Size slimeSize(int kind) {
+    Image* image = slimeImage(kind);
+    if (image) return {static_cast<float>(imageWidth(image)), static_cast<float>(imageHeight(image))};
+    if (kind >= 0 && kind < 3) return slimeDefaults[kind];
+    return {0, 0};
+}
+
+// A missing piece image has no size at all.
+Size debrisSize(int kind) {
+    Image* image = debrisImage(kind);
+    if (!image) return {0, 0};
+    float scale = debrisScale(kind);
+    return {imageWidth(image) * scale, imageHeight(image) * scale};
+}
+
+// Half extents of a w x h box turned by angle degrees.
+struct Half {
+    float w, h;
+};
+
+Half turnedHalf(Size size, float angle) {
+    double a = angle * degToRad;
+    float c = static_cast<float>(std::fabs(std::cos(a)));
+    float s = static_cast<float>(std::fabs(std::sin(a)));
+    return {0.5f * (size.w * c + size.h * s), 0.5f * (size.h * c + size.w * s)};
+}
+
+bool fallsIntoPit(float x) {
+    for (const THazard& p : hazards)
+        if (p.alive && p.kind == Pit && p.x < x && x < p.x + p.w) return true;
+    return false;
+}
+
+bool isRockFragment(int kind) { return kind >= 3 && kind <= 5; }
+
+void updateFlyingBit(TDragonBit& d, float dt) {
+    d.vy += 700 * dt;
+    d.y += d.vy * dt;
+    d.x += d.vx * dt;
+    float offset = 3;
+    if (isRockFragment(d.kind)) {
+        d.angle += d.spin * dt;
+    } else {
+        d.angle += (d.targetAngle - d.angle) * std::min(4 * dt, 1.0f);
+        if (d.kind <= 2) offset = 20;  // the dragon parts sit deeper
+    }
+    Size size = debrisSize(d.kind);
+    float hh = turnedHalf(size, d.angle).h;
+    if (d.vy < 0 || d.y + hh < groundY(d.x) + offset) return;
+    if (fallsIntoPit(d.x)) {
+        if (d.y - hh > 768) d.alive = 0;
+        return;
+    }
+    // Touchdown: rest at the target angle reached the nearer way round.
+    while (d.targetAngle - d.angle > 180) d.targetAngle -= 360;
+    while (d.targetAngle - d.angle < -180) d.targetAngle += 360;
+    d.settleStartAngle = d.angle;
+    d.settleStartY = d.y;
+    d.landed = 2;
+    d.settleTimer = 0;
+    d.vx = 0;
+    d.vy = 0;
+    d.spin = 0;
+    d.targetY = groundY(d.x) + offset + 25 - turnedHalf(size, d.targetAngle).h;
+}
+
+void updateSettlingBit(TDragonBit& d, float dt) {
+    d.settleTimer += dt;
+    float t = std::min(d.settleTimer * 2.857143f, 1.0f);  // 0.35 s
+    float v = t * t * (3 - 2 * t);
+    d.angle = d.settleStartAngle + (d.targetAngle - d.settleStartAngle) * v;
+    d.y = d.settleStartY + (d.targetY - d.settleStartY) * v;
+    if (t >= 1) {
+        d.landed = 3;
+        d.settleTimer = 0;
+    }
+}
+
+void updateThudBit(TDragonBit& d, float dt) {
+    d.settleTimer += dt;
+    float t = std::min(d.settleTimer * 4.5454545f, 1.0f);  // 0.22 s
+    if (t >= 1) {
+        d.y = d.targetY;
+        d.landed = 1;
+    } else {
+        d.y = d.targetY - 20 * t * (1 - t);
+    }
+}
+
+}  // namespace
+
+Image* slimeImage(int kind) {
+    switch (kind) {
+    case 0: return slimeImg1;
+    case 1: return slimeImg2;
+    case 2: return slimeImg3;
+    default: return nullptr;
+    }
+}
+
+Image* debrisImage(int kind) {
+    // The dragon pieces are numbered crosswise: kind 0 is dragon3.png.
+    switch (kind) {
+    case 0: return dragonBitImg1;
+    case 1: return dragonBitImg2;
+    case 2: return dragonBitImg3;
+    case 3:
+    case 4:
+    case 5: return frammentoImages[kind - 3];
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10: return taraImages[kind - 6];
+    case 11:
+    case 12:
+    case 13: return spaceGhostParts[kind - 11];
+    default: return nullptr;
+    }
+}
+
+float debrisScale(int kind) {
+    if (kind >= 0 && kind <= 2) return 0.36f;
+    if (isRockFragment(kind)) return 0.8f;
+    return 1;
+}
+
+void spawnSlime(float x, float y, float vx, float vy, int kind, bool randomZoom) {
+    for (TSlime& s : slimes) {
+        if (s.alive) continue;
+        s.alive = 1;
+        s.landed = 0;
+        s.zoom = randomZoom ? rnd(100, 150) * 0.01f : 1.0f;
+        Size size = slimeSize(kind);
+        s.x = x + size.w * s.zoom / 2;  // given the top-left, kept as the centre
+        s.y = y + size.h * s.zoom / 2;
+        s.angle = static_cast<float>(rnd(0, 359));
+        s.spin = static_cast<float>(rnd(150, 360));
+        if (rnd(0, 1) == 0) s.spin = -s.spin;
+        s.kind = kind;
+        s.vx = vx;
+        s.vy = vy;
+        return;
+    }
+}
+
+void spawnDebris(float x, float y, float vx, float vy, int kind) {
+    for (TDragonBit& d : dragonBits) {
+        if (d.alive) continue;
+        d.alive = 1;
+        d.landed = 0;
+        Size size = debrisSize(kind);
+        d.x = x + size.w / 2;
+        d.y = y + size.h / 2;
+        // Comes to rest upright or upside down, a few degrees off.
+        d.targetAngle = static_cast<float>(rnd(-5, 5));
+        if (rnd(0, 1) == 1) d.targetAngle += 180;
+        if (isRockFragment(kind)) {
+            d.angle = static_cast<float>(rnd(0, 359));
+            d.spin = static_cast<float>(rnd(150, 360));
+            if (rnd(0, 1) == 0) d.spin = -d.spin;
+        } else {
+            d.spin = 0;
+            d.angle = d.targetAngle + rnd(-12, 12);
+        }
+        d.kind = kind;
+        d.vx = vx;
+        d.vy = vy;
+        return;
+    }
+}
+
+void gloopBurst(THazard& h) {
+    float cx = h.x + h.w / 2;
+    float cy = h.y + 0.35f * h.drawH;
+    if (h.slimeHits == 1) {
+        spawnSlime(cx - 18, cy, -90, -260, 0, false);
+    } else if (h.slimeHits == 2) {
+        spawnSlime(cx - 8, cy - 6, -10, -320, 1, false);
+    } else if (h.slimeHits == 3) {
+        for (int k = 0; k < 7; ++k) {
+            float vy = static_cast<float>(rnd(-360, -160));
+            float vx = static_cast<float>(rnd(-180, 180));
+            float dy = static_cast<float>(rnd(-10, 10));
+            float dx = static_cast<float>(rnd(-20, 20));
+            spawnSlime(cx + dx, cy + dy, vx, vy, k % 3, true);
+        }
+    }
+    spawnBlood(cx, cy, 1, 1);
+}
+
+void rockBurst(THazard& h) {
+    float cx = h.x + h.w / 2;
+    float b = h.y + 0.45f * h.drawH;
+    spawnDebris(cx - 12, b, -105, -225, 3);
+    spawnDebris(cx, b - 8, 15, -290, 4);
+    spawnDebris(cx + 10, b, 115, -205, 5);
+    spawnDebris(cx - 6, b - 4, -155, -170, 3);
+    spawnDebris(cx + 4, b - 10, 65, -335, 4);
+    spawnDebris(cx + 12, b + 3, 160, -145, 5);
+    spawnBlood(cx, b, 2, 1);
+}
+
+void zokBurst(THazard& h) {
+    float cx = h.x + h.w / 2;
+    float a = h.x + 0.42f * h.w;
+    float b = h.y + 0.8f * h.drawH;
+    spawnDebris(a - 60, b - 10, -95, -245, 0);
+    spawnDebris(a + 16, b - 6, 10, -285, 1);
+    spawnDebris(a + 52, b + 12, 85, -215, 2);
+    spawnDebris(a + 32, b + 16, -35, -175, 2);
+    spawnBlood(cx, h.y + 0.82f * h.drawH, 0, 1);
+}
+
+void ghostBurst(THazard& h) {
+    float cx = h.x + h.w / 2;
+    float b = h.y + 0.45f * h.drawH;
+    spawnDebris(cx - 10, b - 42, -35, -285, 11);   // head
+    spawnDebris(cx - 24, b + 8, -135, -235, 12);   // legs
+    spawnDebris(cx + 18, b + 4, 120, -225, 12);
+    spawnDebris(cx - 40, b - 10, -175, -255, 13);  // arms
+    spawnDebris(cx + 42, b - 6, 185, -245, 13);
+    spawnBlood(cx, b, 0, 4);
+}
+
+void taraBurst(THazard& h) {
+    float cx = h.x + h.w / 2;
+    float b = h.y + 0.45f * h.drawH;
+    spawnDebris(cx - 10, b, -110, -220, 6);
+    spawnDebris(cx, b - 22, 30, -300, 7);
+    spawnDebris(cx + 5, b, 115, -210, 8);
+    spawnDebris(cx - 4, b + 15, -60, -155, 9);
+    spawnDebris(cx + 12, b + 8, 75, -245, 10);
+    spawnBlood(cx, b, 0, 1);
+    addScore(69, cx, h.y - 20);
+    playSound(spaltSound);
+    playSound(taraDeadSound);
+    h.alive = 0;
+}
+
+void updateSlimes(float dt) {
+    for (TSlime& s : slimes) {
+        if (!s.alive) continue;
+        Size base = slimeSize(s.kind);
+        Size size = {base.w * s.zoom, base.h * s.zoom};
+        if (s.landed == 0) {
+            s.vy += 700 * dt;
+            s.x += s.vx * dt;
+            s.y += s.vy * dt;
+            s.angle += s.spin * dt;
+            float hh = turnedHalf(size, s.angle).h;
+            if (s.vy >= 0 && s.y + hh >= groundY(s.x) + 3) {
+                if (fallsIntoPit(s.x)) {
+                    if (s.y - hh > 768) {
+                        s.alive = 0;  // dropped out of the screen through the pit
+                        continue;
+                    }
+                } else {
+                    // Lands keeping its angle: it rests on its turned box.
+                    s.landed = 1;
+                    s.vx = 0;
+                    s.vy = 0;
+                    s.spin = 0;
+                    s.y = groundY(s.x) + 3 - hh;
+                }
+            }
+        }
+        if (cameraX > s.x + turnedHalf(size, s.angle).w) s.alive = 0;
+    }
+}
+
+void updateDragonBits(float dt) {
+    for (TDragonBit& d : dragonBits) {
+        if (!d.alive) continue;
+        if (cameraX - 100 > d.x + turnedHalf(debrisSize(d.kind), d.angle).w) {
+            d.alive = 0;
+            continue;
+        }
+        switch (d.landed) {
+        case 0: updateFlyingBit(d, dt); break;
+        case 2: updateSettlingBit(d, dt); break;
+        case 3: updateThudBit(d, dt); break;
+        default: break;  // resting
+        }
+    }
+}
