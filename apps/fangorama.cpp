@@ -21,12 +21,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fangorama: unknown option '%s' (try --help)\n", argv[i]);
         return 2;
     }
-    if (!startUp(Backend::Desktop, -1)) {
-        std::fprintf(stderr, "fangorama: cannot open a display: %s\n", platformError().c_str());
+    if (!startUp(Backend::Desktop)) {
+        const std::string& why = platformError();
+        std::fprintf(stderr, "fangorama: cannot open a display%s%s\n", why.empty() ? "" : ": ",
+                     why.c_str());
+        platformShutdown();
         return 1;
     }
     while (framePass()) {
     }
     platformShutdown();
+    if (frameLoop.displayLost) {
+        std::fprintf(stderr, "fangorama: the display could not be reopened after a mode switch\n");
+        return 1;
+    }
     return 0;
 }

@@ -1,7 +1,391 @@
-// The headless runner: the real frame loop on the headless backend. Not built yet.
+// The headless runner: the real frame loop on the headless backend, with a virtual clock,
+// scripted keys, PNG snapshots of chosen frames and the run values as one JSON line at the end.
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::fprintf(stderr, "fangorama-sim: not built yet\n");
-    return 1;
+#include "platform/platform.h"
+#include "run/state.h"
+#include "shell/shell.h"
+
+namespace {
+
+const char* const usage =
+    "usage: fangorama-sim [options]\n"
+    "\n"
+    "Runs the game's frame loop headless: no window, no sound device, a virtual clock.\n"
+    "At the end it prints the run values as one JSON line on stdout.\n"
+    "\n"
+    "options:\n"
+    "  --seed N             seed of the random generator (default 1)\n"
+    "  --frames N           passes of the frame loop to run (default 600)\n"
+    "  --ms-per-frame X     virtual milliseconds between passes, fractions kept (default 1000/60,\n"
+    "                       so 60 passes take 1000 ms)\n"
+    "  --ms-pattern A,B,..  milliseconds of successive passes, repeated (e.g. 16,17,50,2000)\n"
+    "  --key EVENT          a scripted key event (repeatable; format below)\n"
+    "  --keys FILE          key events from a file, separated by blanks or lines;\n"
+    "                       '#' starts a comment\n"
+    "  --skip-title         press Enter at frame 0, so play starts at frame 1\n"
+    "  --snapshot F:PATH    save the frame presented by pass F as a PNG (repeatable)\n"
+    "  --appdir DIR         where the game's settings and reports go (default: a fresh\n"
+    "                       temporary directory, removed at the end)\n"
+    "  --no-draw            skip drawing (faster) except on snapshot frames\n"
+    "  --no-quit            stop after the last frame instead of quitting (see below)\n"
+    "  --help               this text\n"
+    "\n"
+    "Key script: FRAME:ACTION[:KEY[:COUNT]], frames counted from 0, applied before that pass:\n"
+    "  F:press:KEY          key down before pass F and up before pass F+1 (one hit)\n"
+    "  F:hold:KEY:COUNT     key down before pass F and up before pass F+COUNT\n"
+    "  F:down:KEY           key down before pass F, held until an 'up'\n"
+    "  F:up:KEY             key up before pass F\n"
+    "  F:close              the window's close button, before pass F\n"
+    "  KEY: enter escape space left up right i f10 f11, or a decimal key code 1..255.\n"
+    "  Within one frame releases come before presses.\n"
+    "\n"
+    "Ending: after the last frame the runner holds Escape for one more pass, so the game's quit\n"
+    "sequence runs (a pending high score is saved, sounds stop, the display closes); with\n"
+    "--no-quit it simply stops. If the script quits earlier, the run ends there.\n"
+    "\n"
+    "JSON fields: frames (passes run), steps (logic steps run), seed, score, hiScore, level,\n"
+    "lives, energy, maxEnergy, mud, maxMud, cameraX, playerX, playerY, dying, gameOver,\n"
+    "titleScreen, baseTimer, inPit, superTimer, firePower, hazards (alive hazards), quit (the\n"
+    "loop ended), displayLost, appDir.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when start-up, a snapshot or the display failed, 2 for bad\n"
+    "arguments.\n";
+
+struct KeyEvent {
+    int frame;
+    int key;  // 0: the window's close button
+    bool down;
+};
+
+struct Options {
+    int seed = 1;
+    int frames = 600;
+    std::vector<double> msPattern{1000.0 / 60.0};
+    std::vector<KeyEvent> events;
+    std::map<int, std::vector<std::string>> snapshots;
+    std::string appDir;
+    bool skipTitle = false;
+    bool draw = true;
+    bool quitAtEnd = true;
+};
+
+std::string badArgument;  // the first problem found while parsing
+
+bool fail(const std::string& message) {
+    if (badArgument.empty()) badArgument = message;
+    return false;
+}
+
+bool parseInt(const std::string& text, long low, long high, int& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (errno || *end || value < low || value > high) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool parseMs(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double value = std::strtod(text.c_str(), &end);
+    if (errno || *end || !std::isfinite(value) || value < 0 || value > 1e7) return false;
+    out = value;
+    return true;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator)) parts.push_back(part);
+    if (!text.empty() && text.back() == separator) parts.push_back("");
+    return parts;
+}
+
+int keyCode(const std::string& name) {
+    static const std::map<std::string, int> names = {
+        {"enter", KeyEnter}, {"escape", KeyEscape}, {"space", KeySpace}, {"left", KeyLeft},
+        {"up", KeyUp},       {"right", KeyRight},   {"i", KeyI},         {"f10", KeyF10},
+        {"f11", KeyF11},
+    };
+    std::string lower = lowerCase(name);
+    auto it = names.find(lower);
+    if (it != names.end()) return it->second;
+    int code = 0;
+    if (parseInt(name, 1, keyCodeCount - 1, code)) return code;
+    return 0;
+}
+
+bool parseKeyEvent(const std::string& event, Options& options) {
+    std::vector<std::string> parts = split(event, ':');
+    int frame = 0;
+    if (parts.size() < 2 || !parseInt(parts[0], 0, 1000000000, frame))
+        return fail("bad key event '" + event + "' (expected FRAME:ACTION[:KEY[:COUNT]])");
+    const std::string& action = parts[1];
+    if (action == "close") {
+        if (parts.size() != 2) return fail("bad key event '" + event + "' (close takes no key)");
+        options.events.push_back({frame, 0, true});
+        return true;
+    }
+    if (parts.size() < 3) return fail("bad key event '" + event + "' (no key named)");
+    int key = keyCode(parts[2]);
+    if (!key) return fail("unknown key '" + parts[2] + "' in '" + event + "'");
+    if (action == "press" && parts.size() == 3) {
+        options.events.push_back({frame, key, true});
+        options.events.push_back({frame + 1, key, false});
+    } else if (action == "hold" && parts.size() == 4) {
+        int count = 0;
+        if (!parseInt(parts[3], 1, 1000000000, count))
+            return fail("bad hold count in '" + event + "' (a whole number of frames, 1 or more)");
+        options.events.push_back({frame, key, true});
+        options.events.push_back({frame + count, key, false});
+    } else if (action == "down" && parts.size() == 3) {
+        options.events.push_back({frame, key, true});
+    } else if (action == "up" && parts.size() == 3) {
+        options.events.push_back({frame, key, false});
+    } else {
+        return fail("bad key event '" + event + "' (actions: press, hold:KEY:COUNT, down, up, close)");
+    }
+    return true;
+}
+
+bool parseKeyFile(const std::string& path, Options& options) {
+    std::ifstream in(path);
+    if (!in) return fail("cannot read key script '" + path + "'");
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word)
+            if (!parseKeyEvent(word, options)) return false;
+    }
+    return true;
+}
+
+bool parseArgs(int argc, char** argv, Options& options, bool& help) {
+    auto value = [&](int& i, std::string& out) {
+        if (i + 1 >= argc) return fail(std::string(argv[i]) + " needs a value");
+        out = argv[++i];
+        return true;
+    };
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            return true;
+        } else if (arg == "--seed") {
+            if (!value(i, v)) return false;
+            if (!parseInt(v, -2147483647L - 1, 2147483647L, options.seed))
+                return fail("--seed needs a 32-bit integer, not '" + v + "'");
+        } else if (arg == "--frames") {
+            if (!value(i, v)) return false;
+            if (!parseInt(v, 0, 1000000000, options.frames))
+                return fail("--frames needs a whole number 0 or more, not '" + v + "'");
+        } else if (arg == "--ms-per-frame") {
+            if (!value(i, v)) return false;
+            double ms = 0;
+            if (!parseMs(v, ms)) return fail("--ms-per-frame needs milliseconds 0 or more, not '" + v + "'");
+            options.msPattern = {ms};
+        } else if (arg == "--ms-pattern") {
+            if (!value(i, v)) return false;
+            std::vector<double> pattern;
+            for (const std::string& part : split(v, ',')) {
+                double ms = 0;
+                if (!parseMs(part, ms))
+                    return fail("--ms-pattern needs milliseconds separated by commas, not '" + v + "'");
+                pattern.push_back(ms);
+            }
+            if (pattern.empty()) return fail("--ms-pattern needs at least one value");
+            options.msPattern = pattern;
+        } else if (arg == "--key") {
+            if (!value(i, v) || !parseKeyEvent(v, options)) return false;
+        } else if (arg == "--keys") {
+            if (!value(i, v) || !parseKeyFile(v, options)) return false;
+        } else if (arg == "--snapshot") {
+            if (!value(i, v)) return false;
+            size_t colon = v.find(':');
+            int frame = 0;
+            if (colon == std::string::npos || colon + 1 == v.size() ||
+                !parseInt(v.substr(0, colon), 0, 1000000000, frame))
+                return fail("--snapshot needs FRAME:PATH, not '" + v + "'");
+            options.snapshots[frame].push_back(std::filesystem::absolute(v.substr(colon + 1)).string());
+        } else if (arg == "--appdir") {
+            if (!value(i, v)) return false;
+            if (v.empty()) return fail("--appdir needs a directory");
+            options.appDir = std::filesystem::absolute(v).string();
+        } else if (arg == "--skip-title") {
+            options.skipTitle = true;
+        } else if (arg == "--no-draw") {
+            options.draw = false;
+        } else if (arg == "--no-quit") {
+            options.quitAtEnd = false;
+        } else {
+            return fail("unknown option '" + arg + "'");
+        }
+    }
+    for (const auto& [frame, paths] : options.snapshots)
+        if (frame >= options.frames)
+            return fail("--snapshot frame " + std::to_string(frame) + " is not below --frames " +
+                        std::to_string(options.frames));
+    return true;
+}
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string runValues(int frames, int seed, bool quit, const std::string& dir) {
+    int alive = 0;
+    for (const THazard& h : hazards) alive += h.alive != 0;
+    char buf[2048];
+    std::snprintf(buf, sizeof buf,
+                  "{\"frames\":%d,\"steps\":%d,\"seed\":%d,\"score\":%d,\"hiScore\":%d,\"level\":%d,"
+                  "\"lives\":%d,\"energy\":%d,\"maxEnergy\":%d,\"mud\":%.9g,\"maxMud\":%.9g,"
+                  "\"cameraX\":%.9g,\"playerX\":%.9g,\"playerY\":%.9g,\"dying\":%d,\"gameOver\":%d,"
+                  "\"titleScreen\":%d,\"baseTimer\":%.9g,\"inPit\":%d,\"superTimer\":%.9g,"
+                  "\"firePower\":%d,\"hazards\":%d,\"quit\":%s,\"displayLost\":%s,\"appDir\":",
+                  frames, frameLoop.steps, seed, score, hiScore, level, lives, energy, maxEnergy,
+                  mud, maxMud, cameraX, playerX, playerY, dying, gameOver, titleScreen, baseTimer,
+                  inPit, superTimer, firePower, alive, quit ? "true" : "false",
+                  frameLoop.displayLost ? "true" : "false");
+    return std::string(buf) + jsonString(dir) + "}";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    bool help = false;
+    if (!parseArgs(argc, argv, options, help)) {
+        std::fprintf(stderr, "fangorama-sim: %s (try --help)\n", badArgument.c_str());
+        return 2;
+    }
+    if (help) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+
+    bool temporaryDir = options.appDir.empty();
+    if (temporaryDir) {
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error) base = "/tmp";
+        std::string pattern = (base / "fangorama-sim-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "fangorama-sim: cannot create a temporary directory: %s\n",
+                         std::strerror(errno));
+            return 1;
+        }
+        options.appDir = pattern;
+    } else {
+        std::error_code error;
+        std::filesystem::create_directories(options.appDir, error);
+        if (!std::filesystem::is_directory(options.appDir)) {
+            std::fprintf(stderr, "fangorama-sim: '%s' is not a usable directory\n", options.appDir.c_str());
+            return 2;
+        }
+    }
+    appDirOverride = options.appDir;
+
+    if (!startUp(Backend::Headless, options.seed)) {
+        std::fprintf(stderr, "fangorama-sim: start-up failed: %s\n", platformError().c_str());
+        return 1;
+    }
+    headlessSetDrawing(options.draw);
+    if (options.skipTitle) {
+        options.events.push_back({0, KeyEnter, true});
+        options.events.push_back({1, KeyEnter, false});
+    }
+
+    // Releases before presses within one frame; otherwise the script's order.
+    std::stable_sort(options.events.begin(), options.events.end(), [](const KeyEvent& a, const KeyEvent& b) {
+        if (a.frame != b.frame) return a.frame < b.frame;
+        return !a.down && b.down;
+    });
+
+    double clock = milliSecs();
+    size_t next = 0;
+    size_t beat = 0;
+    auto advanceClock = [&] {
+        clock += options.msPattern[beat++ % options.msPattern.size()];
+        headlessSetTime(static_cast<int>(static_cast<long long>(std::floor(clock + 1e-6))));
+    };
+
+    int status = 0;
+    int frames = 0;
+    bool running = true;
+    for (int frame = 0; frame < options.frames && running; frame++) {
+        for (; next < options.events.size() && options.events[next].frame <= frame; next++) {
+            const KeyEvent& e = options.events[next];
+            if (e.key == 0)
+                headlessCloseWindow();
+            else
+                headlessKey(e.key, e.down);
+        }
+        auto shots = options.snapshots.find(frame);
+        bool snapshot = shots != options.snapshots.end();
+        if (snapshot && !options.draw) headlessSetDrawing(true);
+        advanceClock();
+        running = framePass();
+        frames++;
+        if (snapshot && !options.draw) headlessSetDrawing(false);
+        if (!snapshot) continue;
+        for (const std::string& path : shots->second) {
+            if (!running) {
+                std::fprintf(stderr, "fangorama-sim: no snapshot of frame %d: the loop ended there\n", frame);
+                status = 1;
+            } else if (!saveCanvasPng(path)) {
+                std::fprintf(stderr, "fangorama-sim: cannot write snapshot '%s'\n", path.c_str());
+                status = 1;
+            }
+        }
+    }
+    if (running && options.quitAtEnd) {
+        headlessKey(KeyEscape, true);
+        advanceClock();
+        running = framePass();
+    }
+    if (frameLoop.displayLost) {
+        std::fprintf(stderr, "fangorama-sim: the display could not be reopened\n");
+        status = 1;
+    }
+
+    std::printf("%s\n", runValues(frames, options.seed, !running, temporaryDir ? "" : options.appDir).c_str());
+    platformShutdown();
+    if (temporaryDir) {
+        std::error_code error;
+        std::filesystem::remove_all(options.appDir, error);
+    }
+    return status;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The image and font handles, filled by loadAssets after every display opening.
 // Each may be nullptr: every user tests it first.
+#include <cstdint>
+
 struct Image;
 struct Font;
 
@@ -50,3 +52,11 @@ extern float massoProfile[360];
 
 // Loads every image and font, builds massoProfile and writes resources_debug.txt. Always 1.
 int loadAssets();
+
+// Frees every image and font and empties the handles (start-up begins with none loaded).
+void releaseAssets();
+
+// The boulder's outline radius by whole degree from its pixels (32-bit ARGB, row by row):
+// entry i is the farthest reach of the opaque shape from the image centre in the direction
+// (sin i, cos i), plus half a pixel; 64 where nothing reaches out. loadAssets feeds it masso.png.
+void buildMassoProfile(const uint32_t* pixels, int width, int height, float profile[360]);

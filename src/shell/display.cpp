@@ -1,8 +1,31 @@
-#include "shell/shell.h"
+// Display mode: F11 switches between the window and full screen. Images belong to the open
+// display, so every switch loads them again.
+#include "assets/assets.h"
 #include "platform/platform.h"
-
-// Not built yet: placeholder bodies until this subsystem lands.
+#include "shell/shell.h"
 
 int fullScreen = 0;
 
-bool toggleFullScreen() { return false; }
+namespace {
+
+bool openDisplay(bool full) {
+    return graphics(canvasWidth, canvasHeight, full ? 32 : 0, 60, 0) && loadAssets();
+}
+
+}  // namespace
+
+bool toggleFullScreen() {
+    int mode = fullScreen;
+    endGraphics();
+    if (openDisplay(mode == 0)) {
+        fullScreen = 1 - mode;
+        flushKeys();
+        return true;
+    }
+    // The other mode is not available: reopen the one we were in.
+    if (openDisplay(mode == 1)) {
+        flushKeys();
+        return true;
+    }
+    return false;
+}

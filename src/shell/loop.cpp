@@ -1,10 +1,186 @@
-#include "shell/shell.h"
-#include "platform/platform.h"
+// Start-up and the frame loop: logic in fixed steps of 1/60 s of game time however fast or slow
+// frames come, one drawn frame per pass.
+#include <algorithm>
+#include <iterator>
 
-// Not built yet: placeholder bodies until this subsystem lands.
+#include "assets/assets.h"
+#include "audio/audio.h"
+#include "platform/platform.h"
+#include "render/render.h"
+#include "run/run.h"
+#include "run/state.h"
+#include "shell/shell.h"
+#include "storage/storage.h"
 
 FrameLoop frameLoop;
+std::string appDirOverride;
 
-bool startUp(Backend backend, int seed) { return false; }
-bool framePass() { return false; }
-void quitSequence() {}
+namespace {
+
+constexpr float catchUpCap = 0.1f;  // most real time one frame may add to the accumulator
+
+template <typename T, int N>
+void refill(T (&pool)[N]) {
+    for (T& element : pool) element = T{};
+}
+
+bool startUpWith(Backend backend, bool seedFromClock, int seed) {
+    // A second start in the same process (tests, tools) first lets go of the previous run's
+    // sounds, images and fonts while the platform that made them is still up.
+    freeAudio();
+    releaseAssets();
+    if (!platformInit(backend)) return false;
+    if (!appDirOverride.empty()) setAppDir(appDirOverride);
+
+    std::fill(std::begin(massoProfile), std::end(massoProfile), 0.0f);
+    setWindowTitle("Fangorama - RAD243");
+    seedRnd(seedFromClock ? milliSecs() : seed);
+
+    // The blast slots and the pools, empty; newGame fills them with fresh records.
+    std::fill(std::begin(blastX), std::end(blastX), 0.0f);
+    std::fill(std::begin(blastY), std::end(blastY), 0.0f);
+    std::fill(std::begin(blastLife), std::end(blastLife), 0.0f);
+    refill(pointPopups);
+    refill(poops);
+    refill(slimes);
+    refill(dragonBits);
+    refill(bloodParticles);
+    refill(hazards);
+    refill(enemyShots);
+    refill(shots);
+
+    // Program-start values of what newGame leaves alone.
+    titleScreen = 1;
+    fullScreen = 0;
+    nextSaveTime = 0;
+    introChannel = musicChannel = ufoHumChannel = ovnixHumChannel = 0;
+    frameLoop = FrameLoop{};
+
+    if (!graphics(canvasWidth, canvasHeight, 0, 60, 0)) return false;
+    loadAssets();
+    loadHiScore();
+    initAudio();
+    if (introMusic) introChannel = startSound(introMusic);
+    newGame();
+
+    frameLoop.accumulator = 0;
+    frameLoop.lastTime = milliSecs();
+    return true;
+}
+
+// The keys read in game mode by the flow state. Returns true when the game-over keys are read
+// next (else the pass goes straight on to the logic steps).
+bool stateKeys() {
+    if (dying == 1) {
+        if (!keyDown(KeySpace)) spaceReleased = 1;
+        if (gameOver == 1) {
+            jumpRequest = 0;
+            return true;
+        }
+        if (lives >= 1) {
+            // A continue needs a fresh press made after Space was seen up since the death.
+            if (keyHit(KeySpace) && spaceReleased == 1 && deathTimer <= 0) continueAfterDeath();
+            jumpRequest = 0;
+            return gameOver == 1;
+        }
+        jumpRequest = 0;
+        return false;
+    }
+    if (keyHit(KeyUp)) jumpRequest = 1;
+    // Space presses made during play are thrown away so they never count as a continue.
+    keyHit(KeySpace);
+    return gameOver == 1;
+}
+
+}  // namespace
+
+bool startUp(Backend backend, int seed) { return startUpWith(backend, false, seed); }
+
+bool startUp(Backend backend) { return startUpWith(backend, true, 0); }
+
+bool framePass() {
+    FrameLoop& loop = frameLoop;
+
+    if (keyDown(KeyEscape) || appTerminate()) {
+        quitSequence();
+        return false;
+    }
+    if (keyHit(KeyF10)) playSound(fireSound);
+    if (keyHit(KeyF11)) {
+        if (!toggleFullScreen()) {
+            loop.displayLost = true;
+            return false;
+        }
+        // The time the switch took is not caught up.
+        loop.accumulator = 0;
+        loop.lastTime = milliSecs();
+    }
+
+    if (titleScreen == 1) {
+        if (keyHit(KeyEnter)) {
+            titleScreen = 0;
+            newGame();
+            resumeLevelMusic();
+        }
+        // No time is owed on the title; the game starts from an empty accumulator.
+        loop.lastTime = milliSecs();
+        loop.accumulator = 0;
+        drawTitle();
+        return true;
+    }
+
+    // Level skip: the key is always read, but counted only in play.
+    if (keyHit(KeyI) && gameOver == 0 && dying == 0 && baseTimer <= 0) {
+        skipKeyCount += 1;
+        if (skipKeyCount > 3) {
+            skipKeyCount = 0;
+            skipToLevelEnd();
+        }
+    }
+
+    int now = milliSecs();
+    // Modular difference: the millisecond counter may wrap.
+    int elapsed = static_cast<int>(static_cast<unsigned>(now) - static_cast<unsigned>(loop.lastTime));
+    loop.accumulator += std::min(static_cast<float>(elapsed) * 0.001f, catchUpCap);
+
+    if (stateKeys() && keyHit(KeyEnter)) {
+        newGame();
+        resumeLevelMusic();
+    }
+
+    // Once game over is set, the owed whole steps are dropped; the remainder stays.
+    while (loop.accumulator >= stepDt) {
+        if (gameOver == 0) {
+            logicStep();
+            loop.steps++;
+        }
+        loop.accumulator -= stepDt;
+    }
+
+    saveHiScore(gameOver == 1 || dying == 1);
+
+    // A level track that has ended starts again; an empty music channel is left empty.
+    if (superMusicOn == 0 && baseTimer <= 0 && musicChannel != 0 && !channelPlaying(musicChannel))
+        startLevelMusic();
+
+    if (dying == 0 && gameOver == 0 && baseTimer <= 0)
+        updateHums();
+    else
+        stopHums();
+
+    drawFrame();
+    loop.lastTime = now;
+    return true;
+}
+
+void quitSequence() {
+    if (hiScore > savedHiScore) saveHiScore(true);
+    if (introChannel) stopChannel(introChannel);
+    if (ufoHumChannel) stopChannel(ufoHumChannel);
+    if (ovnixHumChannel) stopChannel(ovnixHumChannel);
+    ufoHumChannel = 0;
+    ovnixHumChannel = 0;
+    if (musicChannel) stopChannel(musicChannel);
+    musicChannel = 0;
+    endGraphics();
+}

@@ -1,8 +1,10 @@
 #pragma once
+#include <string>
+
 #include "platform/platform.h"
 // Start-up, the frame loop, the game flow and the display mode.
 
-extern int fullScreen;
+extern int fullScreen;  // 1 while the display is full screen; every run starts in a window
 
 // Game flow (flow.cpp).
 void newGame();
@@ -20,9 +22,16 @@ bool toggleFullScreen();
 struct FrameLoop {
     int lastTime = 0;
     float accumulator = 0;
+    int steps = 0;             // logic steps run since start-up (tests and the headless runner)
+    bool displayLost = false;  // the loop ended because no display could be reopened
 };
 extern FrameLoop frameLoop;
 
-bool startUp(Backend backend, int seed);  // seed: SeedRnd value (the game passes milliSecs())
+// Where the game's files (settings, reports) go, in place of the executable's directory; empty
+// for the executable's directory. Tests and the headless runner set it before startUp.
+extern std::string appDirOverride;
+
+bool startUp(Backend backend, int seed);  // seed: SeedRnd value (the headless runner's --seed)
+bool startUp(Backend backend);            // seeds from the clock, as the game does
 bool framePass();
 void quitSequence();

@@ -1,8 +1,13 @@
 #pragma once
 // The high score between runs: the 8-byte settings file and the legacy hiscore.txt.
 
-extern int savedHiScore;
-extern int nextSaveTime;
+extern int savedHiScore;  // the value last written to (or read from) the settings file
+extern int nextSaveTime;  // milliSecs value before which an unforced save is skipped
+
+// The settings file holds the high score twice, XORed with two different masks, so that a
+// damaged or hand-edited file is noticed and ignored.
+constexpr int hiScoreMask1 = 0x3A5C96E1;
+constexpr int hiScoreMask2 = 0x6D1B47F2;
 
 void loadHiScore();
 void saveHiScore(bool force);

@@ -1,0 +1,249 @@
+// The frame loop on the virtual clock: fixed steps, the catch-up cap, the global keys, the title,
+// the display switch and the keys of the death sequence.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "run/run.h"
+#include "run/state.h"
+#include "shell/shell.h"
+#include "storage/storage.h"
+
+namespace {
+
+class Loop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/fangorama_shell_XXXXXX";
+        dir = mkdtemp(pattern);
+        appDirOverride = dir;
+        ASSERT_TRUE(startUp(Backend::Headless, 7)) << platformError();
+        headlessSetDrawing(false);
+        now = milliSecs();
+    }
+    void TearDown() override {
+        headlessSetDisplayFails(0, 0);
+        headlessSetDrawing(true);
+        appDirOverride.clear();
+        std::filesystem::remove_all(dir);
+    }
+
+    // One pass of the loop, gapMs after the previous one.
+    bool pass(int gapMs) {
+        now += gapMs;
+        headlessSetTime(now);
+        return framePass();
+    }
+    static void press(int key) {
+        headlessKey(key, true);
+        headlessKey(key, false);
+    }
+    void startGame() {
+        press(KeyEnter);
+        ASSERT_TRUE(pass(0));
+        ASSERT_EQ(titleScreen, 0);
+    }
+
+    std::string dir;
+    int now = 0;
+};
+
+TEST_F(Loop, FixedStepsFromTheRealTime) {
+    startGame();
+    struct Case {
+        std::vector<int> gaps;
+        std::vector<int> steps;
+        float remainder;
+    } cases[] = {
+        {{50}, {2}, 0.016666664f},      // just under one step carries over
+        {{16}, {0}, 0.016f},            // less than a step: none runs
+        {{17}, {1}, 0.000333333f},      // one step and a third of a millisecond
+        {{2000}, {6}, 0.0f},            // a stall adds exactly 0.1 s
+        {{50, 2000}, {2, 7}, 0.0f},     // the same with a carried remainder
+    };
+    for (const Case& c : cases) {
+        newGame();
+        frameLoop.accumulator = 0;
+        frameLoop.lastTime = now;
+        for (size_t i = 0; i < c.gaps.size(); i++) {
+            int before = frameLoop.steps;
+            ASSERT_TRUE(pass(c.gaps[i]));
+            EXPECT_EQ(frameLoop.steps - before, c.steps[i]) << "gap " << c.gaps[i];
+        }
+        // The 32-bit subtractions leave a few billionths after a stall.
+        EXPECT_NEAR(frameLoop.accumulator, c.remainder, 5e-9) << "gap " << c.gaps.back();
+        EXPECT_GE(frameLoop.accumulator, 0.0f);
+    }
+}
+
+TEST_F(Loop, GameOverDropsTheRestOfTheOwedSteps) {
+    startGame();
+    // The last life is lost and the body already lies on the ground: the next step ends the game.
+    dying = 1;
+    lives = 0;
+    inPit = 0;
+    playerY = groundY(cameraX + playerX);
+    playerVY = 0;
+    frameLoop.accumulator = 0;
+    int before = frameLoop.steps;
+    ASSERT_TRUE(pass(50));
+    EXPECT_EQ(gameOver, 1);
+    EXPECT_EQ(frameLoop.steps - before, 1);
+    EXPECT_NEAR(frameLoop.accumulator, 0.016666664f, 5e-9);
+
+    // A restart does not run the dropped steps.
+    press(KeyEnter);
+    ASSERT_TRUE(pass(0));
+    EXPECT_EQ(gameOver, 0);
+    EXPECT_EQ(lives, 3);
+    EXPECT_EQ(frameLoop.steps - before, 1);
+}
+
+TEST_F(Loop, EscapeQuitsFromTheTitle) {
+    ASSERT_TRUE(pass(16));
+    headlessKey(KeyEscape, true);
+    EXPECT_FALSE(pass(16));
+    EXPECT_FALSE(graphicsOpen());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/settings"));  // no record, nothing written
+    headlessKey(KeyEscape, false);
+}
+
+TEST_F(Loop, EscapeAtGameOverSavesThePendingRecord) {
+    startGame();
+    hiScore = 8000;
+    ASSERT_TRUE(pass(0));  // an unforced save writes it and starts the one-second wait
+    hiScore = 8100;
+    gameOver = 1;
+    headlessKey(KeyEscape, true);
+    EXPECT_FALSE(pass(0));
+    headlessKey(KeyEscape, false);
+    hiScore = 0;
+    loadHiScore();
+    EXPECT_EQ(hiScore, 8100);
+}
+
+TEST_F(Loop, EnterOnTheTitleShowsItOnceMoreThenPlayStartsFromNoTime) {
+    ASSERT_TRUE(pass(16));
+    press(KeyEnter);
+    ASSERT_TRUE(pass(1000));
+    EXPECT_EQ(titleScreen, 0);
+    EXPECT_EQ(frameLoop.steps, 0);  // that pass still drew the title
+    EXPECT_EQ(frameLoop.accumulator, 0.0f);
+    EXPECT_EQ(frameLoop.lastTime, now);
+    ASSERT_TRUE(pass(50));
+    EXPECT_EQ(frameLoop.steps, 2);  // the title's time is not caught up
+}
+
+TEST_F(Loop, DisplaySwitchKeepsTheGameAndOwesNoTime) {
+    startGame();
+    ASSERT_TRUE(pass(50));
+    ASSERT_TRUE(pass(33));
+    float camera = cameraX, y = playerY, ammunition = mud;
+    int points = score, steps = frameLoop.steps;
+    std::filesystem::remove(dir + "/resources_debug.txt");
+
+    press(KeyF11);
+    ASSERT_TRUE(pass(3000));  // the switch took long
+    EXPECT_EQ(fullScreen, 1);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/resources_debug.txt"));
+    press(KeyF11);
+    ASSERT_TRUE(pass(3000));
+    EXPECT_EQ(fullScreen, 0);
+
+    EXPECT_EQ(frameLoop.steps, steps);
+    EXPECT_EQ(frameLoop.accumulator, 0.0f);
+    EXPECT_EQ(cameraX, camera);
+    EXPECT_EQ(playerY, y);
+    EXPECT_EQ(mud, ammunition);
+    EXPECT_EQ(score, points);
+    ASSERT_TRUE(pass(17));
+    EXPECT_EQ(frameLoop.steps, steps + 1);
+}
+
+TEST_F(Loop, DisplaySwitchOnTheTitleLosesAnEnterPressedWithIt) {
+    press(KeyF11);
+    press(KeyEnter);
+    ASSERT_TRUE(pass(16));
+    EXPECT_EQ(fullScreen, 1);
+    EXPECT_EQ(titleScreen, 1);
+    ASSERT_TRUE(pass(16));
+    EXPECT_EQ(titleScreen, 1);
+}
+
+TEST_F(Loop, DisplaySwitchFailures) {
+    startGame();
+    // No full screen to be had: the window is reopened and the game goes on.
+    headlessSetDisplayFails(0, 1);
+    press(KeyF11);
+    ASSERT_TRUE(pass(16));
+    EXPECT_EQ(fullScreen, 0);
+    EXPECT_TRUE(graphicsOpen());
+    EXPECT_FALSE(frameLoop.displayLost);
+
+    // No display at all: the loop ends and says why.
+    headlessSetDisplayFails(1, 1);
+    press(KeyF11);
+    EXPECT_FALSE(pass(16));
+    EXPECT_TRUE(frameLoop.displayLost);
+}
+
+TEST_F(Loop, DeathKeysAndTheLevelSkipCount) {
+    startGame();
+    for (int i = 0; i < 3; i++) {
+        press(KeyI);
+        ASSERT_TRUE(pass(0));
+    }
+    EXPECT_EQ(skipKeyCount, 3);
+
+    // Space pressed during play is thrown away; then the player dies.
+    press(KeySpace);
+    ASSERT_TRUE(pass(0));
+    dying = 1;
+    lives = 2;
+    deathTimer = 0.5f;
+    spaceReleased = 0;
+    headlessKey(KeySpace, true);  // held as the death begins
+    ASSERT_TRUE(pass(0));
+    EXPECT_EQ(dying, 1);
+    EXPECT_EQ(spaceReleased, 0);
+
+    // Released, pressed again: refused while the death timer runs, taken once it is out.
+    headlessKey(KeySpace, false);
+    press(KeyI);  // read while dying, not counted
+    ASSERT_TRUE(pass(0));
+    EXPECT_EQ(spaceReleased, 1);
+    EXPECT_EQ(skipKeyCount, 3);
+    press(KeySpace);
+    ASSERT_TRUE(pass(0));
+    EXPECT_EQ(dying, 1);
+    deathTimer = 0;
+    press(KeySpace);
+    ASSERT_TRUE(pass(0));
+    EXPECT_EQ(dying, 0);
+
+    // The count survived the continue: the fourth press skips to the base.
+    press(KeyI);
+    ASSERT_TRUE(pass(0));
+    EXPECT_EQ(skipKeyCount, 0);
+    EXPECT_EQ(cameraX + playerX, 15000.0f);
+    EXPECT_GT(baseTimer, 0.0f);
+}
+
+TEST_F(Loop, JumpKeyIsTakenOnlyInPlay) {
+    startGame();
+    press(KeyUp);
+    ASSERT_TRUE(pass(0));
+    EXPECT_EQ(jumpRequest, 1);
+    dying = 1;
+    lives = 1;
+    deathTimer = 1;
+    press(KeyUp);
+    ASSERT_TRUE(pass(0));
+    EXPECT_EQ(jumpRequest, 0);
+}
+
+}  // namespace
