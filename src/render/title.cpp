@@ -1,6 +1,45 @@
-#include "render/render.h"
+// The title frame: the level-1 landscape as a backdrop, a dark panel, the title in block letters,
+// the credit line, a blinking invitation to press Enter and the full-screen hint.
+#include <string>
+
 #include "platform/platform.h"
+#include "render/render.h"
 
-// Not built yet: placeholder bodies until this subsystem lands.
+namespace {
 
-void drawTitle() {}
+const std::string titleText = "Fangorama";
+const std::string creditText = "un gioco del team Fangorama";
+
+}  // namespace
+
+void drawTitle() {
+    cls();
+    drawScenery();
+
+    setAlpha(0.8f);
+    setColor(12, 17, 30);
+    drawRect(211, 199, 944, 240);
+    setAlpha(1.0f);
+
+    // The title block (48 pixels per letter with the shadow offset) is centred on the screen,
+    // and the credit line ends where the block ends.
+    int n = static_cast<int>(titleText.size());
+    int titleX = (1366 - 48 * n) / 2;
+    drawTitleText(titleText, titleX, 239, 8);
+
+    setColor(220, 225, 235);
+    setImageFont(nullptr);
+    float creditRight = static_cast<float>(titleX + 48 * n);
+    drawText(creditText, creditRight - textWidth(creditText), 310);
+
+    // Blinks on the clock, not on the frame count: shown while (ms / 400) is even.
+    if ((milliSecs() / 400) % 2 == 0) {
+        setColor(255, 255, 255);
+        drawBlockText("PREMI INVIO", 551, 346, 4);
+    }
+
+    setColor(180, 190, 210);
+    drawBlockText("F11: SCHERMO INTERO", 569, 399, 2);
+
+    flip(1);
+}

@@ -9,6 +9,9 @@ float dipOffset(float x);
 float spawnSlotX(int i);
 int hashA(int a, int b);
 int hashB(int a, int b);
+// y >= groundY(x), with the same answer, but without the ripple's two sines unless y lies
+// within the 4 px ripple band around the profile.
+bool atOrBelowGround(float x, float y);
 void scrollStep();  // scrolling and horizontal control of one normal step
 
 // The logic step (step.cpp).
@@ -33,3 +36,23 @@ void checkExtraLives();
 void spawnBlood(float x, float y, int color, int count);
 void updateBlood(float dt);
 void blastAt(float x, float y);
+
+// ---- pieces of the logic step, in the order the step runs them (also used by tests) ---------
+
+// The player's contact rectangle in screen coordinates (larger while super mode runs).
+struct PlayerBox {
+    float x, y, w, h;
+};
+PlayerBox playerContactBox();
+
+void deathStep();                    // a step while dying (player.cpp)
+void restoreMusicAfterSuper();       // the music once super mode is over (player.cpp)
+void baseStep();                     // a step of the base sequence (scoring.cpp)
+void pitFallStep();                  // a step while falling into a pit (player.cpp)
+bool playerVerticalMotion(float g);  // jump, gravity, landing; true: entered a pit (player.cpp)
+bool belowScreenGuard(float g);      // true: the guard killed the player (player.cpp)
+void fireControl();                  // Space, mud, cooldown, side shots (shots.cpp)
+void updateShots();                  // shot flight and the shot hit pass (shots.cpp)
+void shotSize(const TShot& s, float& w, float& h);  // hit size of a shot (shots.cpp)
+bool contactPass();                  // player against hazards; true: the player died (step.cpp)
+void updatePointPopups();            // popups rise and fade (scoring.cpp)

@@ -1,6 +1,106 @@
-#include "run/run.h"
+// One fixed logic step of 1/60 s: the whole game moves here, in a fixed order. A step takes one
+// of four shapes: dying, base sequence, pit fall, or a normal step.
+#include <algorithm>
+
+#include "audio/audio.h"
+#include "hazards/hazards.h"
 #include "platform/platform.h"
+#include "run/run.h"
+#include "shell/shell.h"
 
-// Not built yet: placeholder bodies until this subsystem lands.
+namespace {
 
-void logicStep() {}
+void decayDisplayTimers() {
+    for (float& t : blastLife) t = std::max(t - stepDt, 0.0f);
+    if (oneUpTimer > 0.0f) oneUpTimer = std::max(oneUpTimer - stepDt, 0.0f);
+    if (energyUpTimer > 0.0f) energyUpTimer = std::max(energyUpTimer - stepDt, 0.0f);
+    if (taraOkTimer > 0.0f) taraOkTimer = std::max(taraOkTimer - stepDt, 0.0f);
+}
+
+void runSuperClock() {
+    if (superTimer <= 0.0f) return;
+    superTimer = std::max(superTimer - stepDt, 0.0f);
+    if (superTimer == 0.0f) {
+        superEndTimer = 1.0f;
+        restoreMusicAfterSuper();
+    }
+}
+
+void decayPlayTimers() {
+    if (invulnTimer > 0.0f) invulnTimer -= stepDt;
+    if (superEndTimer > 0.0f) superEndTimer = std::max(superEndTimer - stepDt, 0.0f);
+    if (fireCooldown > 0.0f) fireCooldown -= stepDt;
+}
+
+void spawnAhead() {
+    // Slots are filled about 350 px before they scroll into view; after a level skip several
+    // come due at once.
+    while (nextSpawnX < cameraX + 1716.0f) {
+        int before = spawnIndex;
+        spawnNext();
+        if (spawnIndex == before) break;  // never spin on a slot that did not advance
+    }
+    spawnFuel();
+}
+
+}  // namespace
+
+bool contactPass() {
+    for (THazard& h : hazards) {
+        if (!h.alive) continue;
+        bool jumpable = true;
+        if (h.kind != Pit) {
+            PlayerBox box = playerContactBox();
+            if (hazardHit(h, box.x, box.y, box.w, box.h)) {
+                // Obstacles touched while protected (and not in super mode) can still be
+                // passed; everything else touched is done with for this step.
+                jumpable = h.kind >= LowRock && h.kind <= Masso && superTimer <= 0.0f &&
+                           invulnTimer > 0.0f;
+                h.jumpState = -1;
+                contactOutcome(h);
+                if (dying) return true;
+            }
+        }
+        if (jumpable && h.alive) jumpOver(h);
+    }
+    return false;
+}
+
+void logicStep() {
+    decayDisplayTimers();
+
+    if (dying) {
+        deathStep();
+        return;
+    }
+    runSuperClock();
+    if (baseTimer > 0.0f) {
+        baseStep();
+        return;
+    }
+    if (inPit) {
+        pitFallStep();
+        return;
+    }
+
+    scrollStep();
+    decayPlayTimers();
+    spawnAhead();
+    float g = groundY(cameraX + playerX);  // the ground under the player for this step
+    updateHazards();
+    if (playerVerticalMotion(g)) return;
+    if (belowScreenGuard(g)) return;
+    fireControl();
+    updateShots();
+    if (contactPass()) return;
+    updatePoops(stepDt);
+    if (dying) return;
+    updateEnemyShots(stepDt);
+    if (dying) return;
+    updatePointPopups();
+    updateSlimes(stepDt);
+    updateDragonBits(stepDt);
+    updateBlood(stepDt);
+    if (!gameOver && cameraX + playerX >= static_cast<float>(level * 15000)) reachBase();
+    hiScore = std::max(hiScore, score);
+}

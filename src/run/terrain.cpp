@@ -1,11 +1,118 @@
-#include "run/run.h"
+// The track: ground profile, spawn slot positions and the scrolling camera.
+#include <algorithm>
+#include <cmath>
+
+#include "audio/audio.h"
 #include "platform/platform.h"
+#include "run/run.h"
 
-// Not built yet: placeholder bodies until this subsystem lands.
+namespace {
 
-float groundY(float x) { return 0; }
-float dipOffset(float x) { return 0; }
-float spawnSlotX(int i) { return 0; }
-int hashA(int a, int b) { return 0; }
-int hashB(int a, int b) { return 0; }
-void scrollStep() {}
+constexpr float levelLength = 15000.0f;
+
+// floor for the level number without a library call (this runs for every particle and piece
+// of debris each step); the library handles what an int cannot hold.
+float floorLevel(float f) {
+    if (!(std::fabs(f) < 2.0e9f)) return std::floor(f);
+    float t = static_cast<float>(static_cast<int>(f));
+    return t > f ? t - 1.0f : t;
+}
+
+// The profile without ripple: 612 on the flat, a cosine ramp up to the 482 plateau and down.
+float profileBase(float x) {
+    float u = x - floorLevel(x * 0.000066666667f) * levelLength;
+    if (u >= 4900.0f && u < 5700.0f) {
+        float a = (u - 4900.0f) * 0.225f;
+        return static_cast<float>(612.0 - (1.0 - std::cos(a * degToRad)) * 65.0);
+    }
+    if (u >= 5700.0f && u < 6200.0f) return 482.0f;
+    if (u >= 6200.0f && u < 7100.0f) {
+        float a = (u - 6200.0f) * 0.2f;
+        return static_cast<float>(612.0 - (1.0 + std::cos(a * degToRad)) * 65.0);
+    }
+    return 612.0f;
+}
+
+}  // namespace
+
+float groundY(float x) {
+    float c = profileBase(x);
+    // The ripple follows the absolute x, so it does not repeat with the levels.
+    float a1 = 0.7f * x;
+    float a2 = 0.24333334f * x + 35.0f;
+    return static_cast<float>(c + 2.5 * std::sin(a1 * degToRad) + 1.5 * std::sin(a2 * degToRad));
+}
+
+float dipOffset(float x) { return profileBase(x) - 612.0f; }
+
+bool atOrBelowGround(float x, float y) {
+    // The ripple moves the ground at most 4 px from the profile (2.5 + 1.5), and c - 4 and
+    // c + 4 are exact floats, so outside that band the answer needs no sines. Nothing of the
+    // ground lies above the plateau's 482 - 4.
+    if (y < 477.0f) return false;
+    float c = profileBase(x);
+    if (y < c - 4.0f) return false;
+    if (y > c + 4.0f) return true;
+    return y >= groundY(x);
+}
+
+int hashA(int a, int b) {
+    return ((((a % 10007) * 7919 + b * 3571 + 7919) % 32749) * 251 + 13849) % 32749;
+}
+
+int hashB(int a, int b) {
+    int m = a % 997;
+    return ((m + 1) * (b * 37 + m * 79 + 192) + b * 103) % 32749;
+}
+
+float spawnSlotX(int i) {
+    int k = i % 50;
+    int base = (i / 50) * 15000 + k * 265 + 1050;
+    // The first four levels share one jitter pattern; later levels get their own.
+    int jitter = i < 200 ? hashB(k, 1) % 101 : hashA(i, 1) % 151;
+    return static_cast<float>(base + jitter);
+}
+
+void scrollStep() {
+    float d = std::max(cameraX - static_cast<float>((level - 1) * 15000), 0.0f) * 0.005f;
+    float base = 245.0f + std::min(d, 135.0f);
+
+    bool left = keyDown(KeyLeft);
+    bool right = keyDown(KeyRight);
+    float newX = playerX;
+    if (left) {
+        speedFactor = std::max(speedFactor - stepDt, 0.5f);
+        newX = playerX - 4.4333334f;
+    } else {
+        speedFactor = std::min(speedFactor + stepDt, 1.0f);
+        if (right) newX = playerX + 4.4333334f;
+    }
+    playerX = std::max(std::min(newX, 612.0f), 128.0f);
+
+    runSpeed = base * speedFactor;
+    if (playerX < 612.0f) {
+        cameraX += runSpeed * stepDt;
+        return;
+    }
+
+    // Pushing at the right limit: the run speeds up, with the running sound on the ground.
+    runSpeed *= 1.3915f;
+    if (speedFactor >= 0.999f && !left &&
+        std::fabs(playerY - groundY(cameraX + playerX)) <= 2.0f && playerVY == 0.0f) {
+        int now = milliSecs();
+        if (now >= runSoundTime) {
+            playSound(correSound);
+            runSoundTime = now + 500;
+        }
+    }
+    cameraX += runSpeed * stepDt;
+
+    if (right && !left) {
+        runDistance += runSpeed * stepDt;
+        while (runDistance >= 30.0f) {
+            runDistance -= 30.0f;
+            score += 1;
+            checkExtraLives();
+        }
+    }
+}
