@@ -41,10 +41,13 @@ extern Sound* superMusic;
 extern Sound* shotgunSound;
 extern Sound* rocketSound;
 
+// Picks the driver, loads the bank and writes AppDir + "/audio_debug.txt". Called once at start.
 void initAudio();
+// Stops every channel, frees the bank and puts the audio state back as before initAudio.
+void freeAudio();
 void playSound(Sound* sound);  // fire and forget at volume 1.0; nothing when not loaded
-void startLevelMusic();
-void startSuperMusic();
-void resumeLevelMusic();
-void updateHums();
+void startLevelMusic();   // the track of musicIndex on musicChannel, or the first loaded one
+void startSuperMusic();   // super.ogg on musicChannel, when it is loaded
+void resumeLevelMusic();  // ends the intro and super music; level music unless at a base
+void updateHums();        // one hum per saucer type while such a saucer is on screen
 void stopHums();

@@ -1,16 +1,245 @@
-#include "platform/platform.h"
+// The sound operations of the platform: driver choice, loading, channels. The mixer backend
+// (audio_mixer.cpp) plays on a device; the silent one keeps each channel's start and length in
+// virtual time. Both share the channel slots and their handles here.
+#include <algorithm>
+#include <climits>
+
 #include "platform/audio_layer.h"
+#include "platform/platform.h"
 
-// Not built yet: a silent placeholder until the sound layer lands.
+namespace {
 
-void audioLayerInit(Backend backend) {}
-void audioLayerShutdown() {}
-std::vector<std::string> audioDrivers() { return {}; }
-bool setAudioDriver(const std::string& name) { return false; }
-Sound* loadSound(const std::string& name, int flags) { return nullptr; }
-void freeSound(Sound* sound) {}
-Channel playSound(Sound* sound) { return 0; }
-void setChannelVolume(Channel channel, float volume) {}
-void stopChannel(Channel channel) {}
-bool channelPlaying(Channel channel) { return false; }
-float soundSeconds(Sound* sound) { return 0; }
+const char* const silentDriverName = "silent";
+constexpr int maxSerial = INT_MAX / channelSlotStride - 1;
+
+struct ChannelSlot {
+    int serial = 0;          // of the handle last given out for this slot; 0: never used
+    Sound* sound = nullptr;  // what the slot last started
+    float volume = 1.0f;
+    int startMs = 0;         // silent backend: when it started, in milliSecs()
+    bool silentActive = false;
+};
+
+Backend layerBackend = Backend::Headless;
+bool deviceOpen = false;
+std::vector<std::string> silentOffered{silentDriverName};
+std::vector<std::string> silentFailing;
+std::string openDriver;
+ChannelSlot slots[mixChannelCount];
+
+bool mixerBackend() { return layerBackend == Backend::Desktop; }
+
+void closeDevice() {
+    if (deviceOpen && mixerBackend()) {
+        mixerClose();
+    }
+    deviceOpen = false;
+    openDriver.clear();
+    // Serials survive, even a change of backend, so that handles from before stay stale.
+    for (ChannelSlot& slot : slots) {
+        slot.silentActive = false;
+        slot.sound = nullptr;
+    }
+}
+
+bool silentPlaying(const ChannelSlot& slot) {
+    if (!slot.silentActive || slot.sound == nullptr) {
+        return false;
+    }
+    if (slot.sound->loops) {
+        return true;
+    }
+    // Unsigned difference: correct across a wrap of the 32-bit clock.
+    unsigned elapsed = static_cast<unsigned>(milliSecs()) - static_cast<unsigned>(slot.startMs);
+    return static_cast<double>(elapsed) < slot.sound->seconds * 1000.0;
+}
+
+bool slotBusy(int index) {
+    if (!deviceOpen) {
+        return false;
+    }
+    return mixerBackend() ? mixerPlaying(index) : silentPlaying(slots[index]);
+}
+
+// The slot a handle names, or -1 when the handle is empty, malformed or stale.
+int slotOf(Channel channel) {
+    if (channel <= 0) {
+        return -1;
+    }
+    int index = channel % channelSlotStride;
+    int serial = channel / channelSlotStride;
+    if (index >= mixChannelCount || serial != slots[index].serial) {
+        return -1;
+    }
+    return index;
+}
+
+}  // namespace
+
+void audioLayerInit(Backend backend) {
+    closeDevice();
+    layerBackend = backend;
+    silentOffered = {silentDriverName};
+    silentFailing.clear();
+}
+
+void audioLayerShutdown() {
+    closeDevice();
+}
+
+void audioLayerSetSilentDrivers(const std::vector<std::string>& offered,
+                                const std::vector<std::string>& failing) {
+    if (!mixerBackend()) {
+        closeDevice();
+    }
+    silentOffered = offered;
+    silentFailing = failing;
+}
+
+const std::string& audioLayerDriver() { return openDriver; }
+
+std::vector<std::string> audioDrivers() {
+    if (mixerBackend()) {
+        return mixerDrivers();
+    }
+    return silentOffered;
+}
+
+bool setAudioDriver(const std::string& name) {
+    bool offered = false;
+    for (const std::string& driver : audioDrivers()) {
+        offered = offered || driver == name;
+    }
+    if (!offered) {
+        return false;
+    }
+    // One driver at a time: the previous device closes before the next one opens.
+    closeDevice();
+    bool opened = mixerBackend()
+                      ? mixerOpen(name)
+                      : std::count(silentFailing.begin(), silentFailing.end(), name) == 0;
+    if (!opened) {
+        return false;
+    }
+    deviceOpen = true;
+    openDriver = name;
+    return true;
+}
+
+Sound* loadSound(const std::string& name, int flags) {
+    const EmbeddedFile* file = embeddedFind(name);
+    // Sounds are decoded into the device's format, so nothing loads before a driver is open.
+    if (file == nullptr || !deviceOpen) {
+        return nullptr;
+    }
+    Sound* sound = nullptr;
+    if (mixerBackend()) {
+        sound = mixerLoad(*file);
+    } else {
+        sound = new Sound;
+        if (!silentDecode(*file, *sound)) {
+            delete sound;
+            sound = nullptr;
+        }
+    }
+    if (sound != nullptr) {
+        sound->loops = (flags & 1) != 0;
+    }
+    return sound;
+}
+
+void freeSound(Sound* sound) {
+    if (sound == nullptr) {
+        return;
+    }
+    for (int i = 0; i < mixChannelCount; i++) {
+        if (slots[i].sound == sound) {
+            if (deviceOpen && mixerBackend()) {
+                mixerStop(i);
+            }
+            slots[i].silentActive = false;
+            slots[i].sound = nullptr;
+        }
+    }
+    if (mixerBackend()) {
+        mixerFree(sound);
+    } else {
+        delete sound;
+    }
+}
+
+Channel startSound(Sound* sound) {
+    if (sound == nullptr || !deviceOpen) {
+        return 0;
+    }
+    // The first slot whose sound has ended; only this thread starts sounds, so it stays free.
+    int index = 0;
+    while (index < mixChannelCount && slotBusy(index)) {
+        index++;
+    }
+    if (index == mixChannelCount) {
+        return 0;
+    }
+    if (mixerBackend() && !mixerStart(index, sound)) {
+        return 0;
+    }
+    ChannelSlot& slot = slots[index];
+    slot.serial = slot.serial >= maxSerial ? 1 : slot.serial + 1;
+    slot.sound = sound;
+    slot.volume = 1.0f;
+    slot.startMs = milliSecs();
+    slot.silentActive = !mixerBackend();
+    return index + channelSlotStride * slot.serial;
+}
+
+void setChannelVolume(Channel channel, float volume) {
+    int index = slotOf(channel);
+    if (index < 0 || !slotBusy(index)) {
+        return;
+    }
+    volume = volume >= 0.0f ? (volume > 1.0f ? 1.0f : volume) : 0.0f;  // NaN counts as 0
+    slots[index].volume = volume;
+    if (mixerBackend()) {
+        mixerVolume(index, volume);
+    }
+}
+
+void stopChannel(Channel channel) {
+    int index = slotOf(channel);
+    if (index < 0 || !deviceOpen) {
+        return;
+    }
+    if (mixerBackend()) {
+        mixerStop(index);
+    }
+    slots[index].silentActive = false;
+}
+
+bool channelPlaying(Channel channel) {
+    int index = slotOf(channel);
+    return index >= 0 && slotBusy(index);
+}
+
+float soundSeconds(Sound* sound) {
+    return sound == nullptr ? 0.0f : static_cast<float>(sound->seconds);
+}
+
+size_t soundBytes(Sound* sound) { return sound == nullptr ? 0 : sound->bytes; }
+
+Sound* channelSound(Channel channel) {
+    int index = slotOf(channel);
+    return index >= 0 && slotBusy(index) ? slots[index].sound : nullptr;
+}
+
+float channelVolume(Channel channel) {
+    int index = slotOf(channel);
+    return index >= 0 && slotBusy(index) ? slots[index].volume : 0.0f;
+}
+
+int channelsPlaying() {
+    int count = 0;
+    for (int i = 0; i < mixChannelCount; i++) {
+        count += slotBusy(i) ? 1 : 0;
+    }
+    return count;
+}

@@ -1,6 +1,63 @@
 #pragma once
 // Inside the platform: platformInit and platformShutdown bring the sound layer up and down.
+//
+// The sound layer has two backends behind the calls of platform.h: the mixer one (SDL2_mixer on
+// an audio device) and the silent one of the headless backend (no device; sounds are decoded
+// for their length and channels run in virtual time on milliSecs()).
+//
+// A channel handle is slot + channelSlotStride * serial, serial >= 1 and bumped every time the
+// slot starts a sound, so a handle kept after its sound ended never reaches the next sound
+// that the slot carries.
+#include <cstddef>
+
 #include "platform/platform.h"
 
 void audioLayerInit(Backend backend);
 void audioLayerShutdown();
+
+// Test hook: the drivers the silent layer offers, in order, and those of them that fail to
+// start. audioLayerInit resets it to the one driver "silent"; an empty list means no driver at
+// all. Closes an open silent driver.
+void audioLayerSetSilentDrivers(const std::vector<std::string>& offered,
+                                const std::vector<std::string>& failing = {});
+
+// The bytes of decoded audio a loaded sound holds in memory (0 for an empty handle).
+size_t soundBytes(Sound* sound);
+
+// What a channel that is still playing carries, and its volume; nullptr and 0 otherwise.
+Sound* channelSound(Channel channel);
+float channelVolume(Channel channel);
+int channelsPlaying();  // how many channels are sounding now
+
+// Name of the driver opened by the last successful setAudioDriver; empty when none is open.
+const std::string& audioLayerDriver();
+
+// ---- between audio.cpp and its two backends -------------------------------------------------
+
+constexpr int mixChannelCount = 32;
+constexpr int channelSlotStride = 64;
+
+struct Mix_Chunk;
+
+struct Sound {
+    Mix_Chunk* chunk = nullptr;  // mixer backend: the decoded, device-format samples
+    bool loops = false;
+    double seconds = 0;          // length of one pass
+    size_t bytes = 0;            // decoded bytes held
+};
+
+std::vector<std::string> mixerDrivers();
+bool mixerOpen(const std::string& name);
+void mixerClose();
+Sound* mixerLoad(const EmbeddedFile& file);
+void mixerFree(Sound* sound);
+bool mixerStart(int slot, Sound* sound);  // full volume; false when the mixer refuses
+void mixerVolume(int slot, float volume);
+void mixerStop(int slot);
+bool mixerPlaying(int slot);
+
+// The silent backend decodes without a device: WAV through SDL's loader, Ogg Vorbis through
+// vorbisfile. Fills seconds (bytes stay 0: nothing decoded is kept); false for data the mixer
+// would reject too. The outcome is remembered by content: each file decodes once per process.
+bool silentDecode(const EmbeddedFile& file, Sound& sound);
+void silentForgetDecodes();  // benchmarks: the next loads decode afresh

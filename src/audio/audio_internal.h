@@ -1,0 +1,10 @@
+#pragma once
+// Shared by the sound bank's own files.
+#include "audio/audio.h"
+
+constexpr float effectVolume = 1.0f;
+constexpr float humVolume = 0.8f;
+constexpr float musicVolume = 0.65f;
+
+// Stops the channel if it holds one and empties it.
+void stopAndEmpty(Channel& channel);

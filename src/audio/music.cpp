@@ -1,0 +1,58 @@
+// The music channel: the level tracks (restarted by the frame loop when they end), the looping
+// super-mode music, and the hand-over from the intro.
+#include "audio/audio.h"
+#include "audio/audio_internal.h"
+#include "platform/platform.h"
+#include "run/state.h"
+
+namespace {
+
+Sound** const levelTracks[] = {&musicaMusic, &saintsMusic, &popeyeMusic, &paclandMusic};
+constexpr int levelTrackCount = 4;
+
+void playMusic(Sound* track) {
+    musicChannel = startSound(track);
+    if (musicChannel != 0) {
+        setChannelVolume(musicChannel, musicVolume);
+    }
+}
+
+}  // namespace
+
+void startLevelMusic() {
+    stopAndEmpty(musicChannel);
+    Sound* track = nullptr;
+    if (musicIndex >= 0 && musicIndex < levelTrackCount) {
+        track = *levelTracks[musicIndex];
+    }
+    // A missing track falls back to the first loaded one, counting from the first track.
+    for (int i = 0; track == nullptr && i < levelTrackCount; i++) {
+        track = *levelTracks[i];
+    }
+    if (track != nullptr) {
+        playMusic(track);
+    }
+}
+
+void startSuperMusic() {
+    if (superMusic == nullptr) {
+        return;
+    }
+    stopAndEmpty(musicChannel);
+    superMusicOn = 1;
+    playMusic(superMusic);
+}
+
+void resumeLevelMusic() {
+    stopAndEmpty(introChannel);
+    if (baseTimer > 0) {
+        // No music during a base sequence: base.wav has the stage.
+        superMusicOn = 0;
+        stopAndEmpty(musicChannel);
+    } else if (superMusicOn == 1) {
+        superMusicOn = 0;
+        startLevelMusic();
+    } else if (musicChannel == 0) {
+        startLevelMusic();
+    }
+}

@@ -1,0 +1,127 @@
+// The silent backend's decoder: no device, so the data is decoded here only to learn each
+// sound's length and to reject what the mixer would reject. Nothing decoded is kept; the
+// outcome is remembered by content, so a headless run that starts many times (tests, the
+// simulator) decodes each file once.
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include "platform/audio_layer.h"
+
+namespace {
+
+struct MemoryReader {
+    const unsigned char* data;
+    size_t length;
+    size_t position;
+};
+
+size_t readMemory(void* out, size_t size, size_t count, void* source) {
+    MemoryReader& reader = *static_cast<MemoryReader*>(source);
+    size_t wanted = size * count;
+    size_t left = reader.length - reader.position;
+    size_t taken = wanted < left ? wanted : left;
+    std::memcpy(out, reader.data + reader.position, taken);
+    reader.position += taken;
+    return size == 0 ? 0 : taken / size;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence) {
+    MemoryReader& reader = *static_cast<MemoryReader*>(source);
+    ogg_int64_t base = whence == SEEK_SET ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(reader.position)
+                                            : static_cast<ogg_int64_t>(reader.length);
+    ogg_int64_t target = base + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(reader.length)) {
+        return -1;
+    }
+    reader.position = static_cast<size_t>(target);
+    return 0;
+}
+
+long tellMemory(void* source) {
+    return static_cast<long>(static_cast<MemoryReader*>(source)->position);
+}
+
+bool decodeVorbis(const EmbeddedFile& file, Sound& sound) {
+    MemoryReader reader{file.data, static_cast<size_t>(file.length), 0};
+    ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    OggVorbis_File vorbis;
+    if (ov_open_callbacks(&reader, &vorbis, nullptr, 0, callbacks) != 0) {
+        return false;
+    }
+    char buffer[8192];
+    double seconds = 0;
+    for (;;) {
+        int link = 0;
+        long got = ov_read(&vorbis, buffer, sizeof buffer, 0, 2, 1, &link);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            ov_clear(&vorbis);  // damaged data: the mixer rejects the whole sound
+            return false;
+        }
+        const vorbis_info* info = ov_info(&vorbis, link);
+        if (info != nullptr && info->channels > 0 && info->rate > 0) {
+            seconds += static_cast<double>(got) / (2.0 * info->channels) / info->rate;
+        }
+    }
+    ov_clear(&vorbis);
+    sound.seconds = seconds;
+    return true;
+}
+
+bool decodeWave(const EmbeddedFile& file, Sound& sound) {
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data, file.length), 1, &spec, &samples,
+                       &length) == nullptr) {
+        return false;
+    }
+    double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+    sound.seconds = frameBytes > 0 && spec.freq > 0 ? length / frameBytes / spec.freq : 0.0;
+    SDL_FreeWAV(samples);
+    return true;
+}
+
+uint64_t contentHash(const EmbeddedFile& file) {
+    uint64_t hash = 14695981039346656037ULL;  // FNV-1a
+    for (int i = 0; i < file.length; i++) {
+        hash = (hash ^ file.data[i]) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+struct Outcome {
+    bool decoded;
+    double seconds;
+};
+
+std::map<std::pair<uint64_t, int>, Outcome> outcomes;
+
+}  // namespace
+
+bool silentDecode(const EmbeddedFile& file, Sound& sound) {
+    if (file.data == nullptr || file.length < 4) {
+        return false;
+    }
+    sound.bytes = 0;
+    std::pair<uint64_t, int> key{contentHash(file), file.length};
+    auto known = outcomes.find(key);
+    if (known != outcomes.end()) {
+        sound.seconds = known->second.seconds;
+        return known->second.decoded;
+    }
+    bool decoded = std::memcmp(file.data, "OggS", 4) == 0 ? decodeVorbis(file, sound)
+                                                          : decodeWave(file, sound);
+    outcomes[key] = Outcome{decoded, sound.seconds};
+    return decoded;
+}
+
+void silentForgetDecodes() { outcomes.clear(); }

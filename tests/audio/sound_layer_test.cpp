@@ -1,0 +1,224 @@
+// The platform's sound layer: decoding, channels in virtual time, truthful handles, and the
+// mixer backend on SDL's dummy output.
+#include <cmath>
+
+#include "audio_fixture.h"
+
+namespace audiotest {
+namespace {
+
+class SoundLayer : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        ASSERT_TRUE(setAudioDriver("silent"));
+    }
+    void TearDown() override {
+        for (Sound* sound : loaded) freeSound(sound);
+        AudioTest::TearDown();
+    }
+    Sound* load(const std::string& name, const std::vector<unsigned char>& bytes, int flags = 0) {
+        addEntry(name, bytes);
+        Sound* sound = loadSound(name, flags);
+        loaded.push_back(sound);
+        return sound;
+    }
+    std::vector<Sound*> loaded;
+};
+
+TEST_F(SoundLayer, DecodesLengths) {
+    static const std::vector<unsigned char> stereo = makeWav(44100, 44100, 2);
+    struct Case {
+        const char* name;
+        const std::vector<unsigned char>* bytes;
+        double seconds;
+    } cases[] = {
+        {"t_mono.wav", &bankWav(), wavSeconds},
+        {"t_stereo.wav", &stereo, 1.0},
+        {"t_tone.ogg", &toneOgg(), toneOggSeconds},
+    };
+    for (const Case& c : cases) {
+        Sound* sound = load(c.name, *c.bytes);
+        ASSERT_NE(sound, nullptr) << c.name;
+        EXPECT_NEAR(soundSeconds(sound), c.seconds, 1e-6) << c.name;
+    }
+}
+
+// Data that neither backend accepts.
+std::vector<const std::vector<unsigned char>*> brokenSounds() {
+    const std::vector<unsigned char>& ogg = toneOgg();
+    static const std::vector<unsigned char> garbage(3000, 0x55);
+    static const std::vector<unsigned char> cutOgg(ogg.begin(), ogg.begin() + ogg.size() / 2);
+    static const std::vector<unsigned char> tiny = {'R', 'I'};
+    static const std::vector<unsigned char> damagedOgg = [&] {
+        std::vector<unsigned char> bytes = ogg;
+        for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; i++) bytes[i] ^= 0x5a;
+        return bytes;
+    }();
+    static const std::vector<unsigned char> notPcm = [] {
+        std::vector<unsigned char> bytes = makeWav(100);
+        bytes[20] = 0x77;  // an unknown WAV encoding
+        return bytes;
+    }();
+    return {&garbage, &cutOgg, &tiny, &damagedOgg, &notPcm};
+}
+
+TEST_F(SoundLayer, RejectsWhatCannotBeDecoded) {
+    int n = 0;
+    for (const std::vector<unsigned char>* bytes : brokenSounds()) {
+        EXPECT_EQ(load("t_bad" + std::to_string(n) + ".ogg", *bytes), nullptr) << "case " << n;
+        n++;
+    }
+    EXPECT_EQ(loadSound("no_such_file.wav", 0), nullptr);
+}
+
+TEST_F(SoundLayer, ChannelEndsWhenItsLengthHasPassedInVirtualTime) {
+    Sound* once = load("t_once.wav", bankWav());
+    Sound* looped = load("t_loop.wav", bankWav(), 1);
+    Channel a = startSound(once);
+    Channel b = startSound(looped);
+    ASSERT_NE(a, 0);
+    ASSERT_NE(b, 0);
+    EXPECT_NE(a, b);
+    advanceMs(199);
+    EXPECT_TRUE(channelPlaying(a));
+    advanceMs(1);
+    EXPECT_FALSE(channelPlaying(a));
+    advanceMs(60000);
+    EXPECT_TRUE(channelPlaying(b));  // a looping sound plays until stopped
+    stopChannel(b);
+    EXPECT_FALSE(channelPlaying(b));
+}
+
+TEST_F(SoundLayer, StaleHandleNeverReachesTheSoundThatReusedItsSlot) {
+    Sound* first = load("t_first.wav", bankWav());
+    Sound* second = load("t_second.ogg", toneOgg());
+    Channel stale = startSound(first);
+    ASSERT_NE(stale, 0);
+    advanceMs(1000);  // first has ended; its slot is free again
+    Channel fresh = startSound(second);
+    ASSERT_NE(fresh, 0);
+    ASSERT_EQ(fresh % channelSlotStride, stale % channelSlotStride);  // same slot, reused
+    EXPECT_NE(fresh, stale);
+    EXPECT_FALSE(channelPlaying(stale));
+    setChannelVolume(stale, 0.1f);
+    stopChannel(stale);
+    EXPECT_TRUE(channelPlaying(fresh));
+    EXPECT_EQ(channelSound(fresh), second);
+    EXPECT_EQ(channelVolume(fresh), 1.0f);
+    // Empty and malformed handles are ignored as well.
+    for (Channel junk : {0, -1, 31, channelSlotStride - 1, 1 << 30}) {
+        EXPECT_FALSE(channelPlaying(junk)) << junk;
+        stopChannel(junk);
+        setChannelVolume(junk, 0.5f);
+    }
+    EXPECT_TRUE(channelPlaying(fresh));
+}
+
+TEST_F(SoundLayer, VolumeIsClampedAndEveryStartIsAtFullVolume) {
+    Sound* sound = load("t_vol.wav", bankWav());
+    Channel a = startSound(sound);
+    setChannelVolume(a, 0.65f);
+    EXPECT_EQ(channelVolume(a), 0.65f);
+    setChannelVolume(a, 7.0f);
+    EXPECT_EQ(channelVolume(a), 1.0f);
+    setChannelVolume(a, -1.0f);
+    EXPECT_EQ(channelVolume(a), 0.0f);
+    setChannelVolume(a, 0.5f);
+    setChannelVolume(a, std::nanf(""));
+    EXPECT_EQ(channelVolume(a), 0.0f);
+    stopChannel(a);
+    Channel b = startSound(sound);  // the same slot again
+    EXPECT_EQ(channelVolume(b), 1.0f);
+}
+
+TEST_F(SoundLayer, ThirtyTwoChannelsAtMost) {
+    Sound* sound = load("t_many.wav", bankWav(), 1);
+    std::vector<Channel> channels;
+    for (int i = 0; i < mixChannelCount; i++) channels.push_back(startSound(sound));
+    for (Channel c : channels) EXPECT_NE(c, 0);
+    EXPECT_EQ(startSound(sound), 0);
+    stopChannel(channels[5]);
+    Channel again = startSound(sound);
+    EXPECT_EQ(again % channelSlotStride, 5);
+    EXPECT_EQ(channelsPlaying(), mixChannelCount);
+}
+
+TEST_F(SoundLayer, FreeingASoundStopsItsChannels) {
+    Sound* sound = load("t_free.wav", bankWav(), 1);
+    Channel c = startSound(sound);
+    freeSound(sound);
+    loaded.clear();
+    EXPECT_FALSE(channelPlaying(c));
+    EXPECT_EQ(startSound(nullptr), 0);
+    EXPECT_EQ(soundSeconds(nullptr), 0.0f);
+    freeSound(nullptr);
+}
+
+TEST_F(SoundLayer, DriversOfTheSilentLayer) {
+    EXPECT_EQ(audioDrivers(), std::vector<std::string>{"silent"});
+    EXPECT_FALSE(setAudioDriver("DirectSound"));
+    EXPECT_FALSE(setAudioDriver("SILENT"));
+    EXPECT_TRUE(setAudioDriver("silent"));
+    audioLayerSetSilentDrivers({});
+    EXPECT_TRUE(audioDrivers().empty());
+    EXPECT_FALSE(setAudioDriver("silent"));
+    // Nothing decodes or plays without a driver.
+    EXPECT_EQ(load("t_nodriver.wav", bankWav()), nullptr);
+    audioLayerSetSilentDrivers({"silent"});
+    EXPECT_TRUE(setAudioDriver("silent"));
+}
+
+// The same contract on SDL2_mixer with SDL's dummy output (real time, no sound card needed).
+TEST_F(SoundLayer, MixerBackendKeepsTheSameContract) {
+    audioLayerShutdown();
+    audioLayerInit(Backend::Desktop);
+    std::vector<std::string> drivers = audioDrivers();
+    bool hasDummy = false;
+    for (const std::string& d : drivers) {
+        EXPECT_NE(d, "disk");
+        hasDummy = hasDummy || d == "dummy";
+    }
+    if (!hasDummy || !setAudioDriver("dummy")) {
+        audioLayerShutdown();
+        audioLayerInit(Backend::Headless);
+        GTEST_SKIP() << "SDL offers no dummy audio output here";
+    }
+    EXPECT_FALSE(setAudioDriver("disk"));  // not offered: it would write the output to a file
+    ASSERT_TRUE(setAudioDriver("dummy"));
+    Sound* wav = load("t_mix.wav", bankWav());
+    Sound* ogg = load("t_mix.ogg", toneOgg(), 1);
+    int n = 0;
+    for (const std::vector<unsigned char>* bytes : brokenSounds()) {
+        EXPECT_EQ(load("t_mix_bad" + std::to_string(n) + ".ogg", *bytes), nullptr) << "case " << n;
+        n++;
+    }
+    ASSERT_NE(wav, nullptr);
+    ASSERT_NE(ogg, nullptr);
+    EXPECT_NEAR(soundSeconds(wav), wavSeconds, 1e-3);
+    EXPECT_NEAR(soundSeconds(ogg), toneOggSeconds, 1e-3);
+    EXPECT_GT(soundBytes(ogg), 0u);
+
+    Channel a = startSound(ogg);
+    ASSERT_NE(a, 0);
+    setChannelVolume(a, 0.8f);
+    EXPECT_EQ(channelVolume(a), 0.8f);
+    EXPECT_TRUE(channelPlaying(a));
+    stopChannel(a);
+    EXPECT_FALSE(channelPlaying(a));
+    Channel b = startSound(wav);
+    EXPECT_EQ(b % channelSlotStride, a % channelSlotStride);
+    EXPECT_NE(b, a);
+    stopChannel(a);  // stale: b goes on
+    EXPECT_TRUE(channelPlaying(b));
+    EXPECT_EQ(channelVolume(b), 1.0f);
+
+    for (Sound* sound : loaded) freeSound(sound);
+    loaded.clear();
+    EXPECT_FALSE(channelPlaying(b));
+    audioLayerShutdown();
+    audioLayerInit(Backend::Headless);
+}
+
+}  // namespace
+}  // namespace audiotest
