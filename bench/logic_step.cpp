@@ -1,6 +1,8 @@
 // logicStep on a busy late level: level 6, a nearly full hazard pool on and ahead of the screen,
 // Space held with missiles on, and the shot, blood, slime, debris, poop and popup pools near
-// full (a second run leaves the slime and debris pools empty, to show their share). The busy state is staged once, saved, and put back every 60 steps so the pools stay
+// full, the slimes and pieces in flight (a second run leaves the slime and debris pools empty,
+// to show their share; a third has them all lying on the ground, the usual state of a long
+// level). The busy state is staged once, saved, and put back every 60 steps so the pools stay
 // busy and the player never reaches the base; the copy-back is counted in the time (about one
 // pool copy per second of game time).
 //
@@ -223,7 +225,15 @@ void fillParticlesAndDebris(bool debris) {
     }
 }
 
-void stageBusyLevel(bool debris) {
+// Lets every slime and piece fall, land and settle, with nothing else moving.
+void settleDebris() {
+    for (int i = 0; i < 240; i++) {
+        updateSlimes(stepDt);
+        updateDragonBits(stepDt);
+    }
+}
+
+void stageBusyLevel(int debris) {
     seedRnd(20261215);
     for (TPointPopup& p : pointPopups) p = TPointPopup();
     for (TPoop& p : poops) p = TPoop();
@@ -271,12 +281,13 @@ void stageBusyLevel(bool debris) {
     for (THazard& h : hazards)
         if (h.kind == Pit) h.alive = 0;
     crowdHazards();
-    fillParticlesAndDebris(debris);
+    fillParticlesAndDebris(debris != 0);
+    if (debris == 2) settleDebris();
     save();
 }
 
 void BM_LogicStep(benchmark::State& state) {
-    stageBusyLevel(state.range(0) != 0);
+    stageBusyLevel(static_cast<int>(state.range(0)));
     int sinceRestore = 0;
     long before = allocationCount;
     int normalSteps = 0;
@@ -299,6 +310,11 @@ void BM_LogicStep(benchmark::State& state) {
     state.counters["allocs_before"] = static_cast<double>(before);
     int alive = 0;
     for (const THazard& h : hazards) alive += h.alive;
+    int resting = 0;
+    for (const TSlime& p : saved.slimes) resting += p.alive && p.landed == 1;
+    for (const TDragonBit& p : saved.dragonBits) resting += p.alive && p.landed == 1;
+    // Slimes and pieces lying on the ground in the staged state.
+    state.counters["debris_resting"] = resting;
     state.counters["hazards_alive_end"] = alive;
     // Every step should be a normal one; anything else would measure the wrong thing.
     state.counters["normal_step_share"] =
@@ -318,8 +334,9 @@ void BM_GroundY(benchmark::State& state) {
 }
 BENCHMARK(BM_GroundY);
 
-// Argument 1: slime and debris pools near full too; 0: those two pools empty (shows their share).
-BENCHMARK(BM_LogicStep)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+// Argument 1: slime and debris pools near full too, in flight; 0: those two pools empty (shows
+// their share); 2: near full, all at rest on the ground.
+BENCHMARK(BM_LogicStep)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

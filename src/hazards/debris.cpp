@@ -46,6 +46,28 @@ Half turnedHalf(Size size, float angle) {
     return {0.5f * (size.w * c + size.h * s), 0.5f * (size.h * c + size.w * s)};
 }
 
+// No turned half extent exceeds 0.5 * (w + h): |cos| and |sin| are at most 1 and float
+// rounding keeps that order. Lets the updates skip the sine and cosine while a piece is
+// clearly off the ground.
+float maxTurnedHalf(Size size) { return 0.5f * (size.w + size.h); }
+
+// The ground line never rises above 478 (the 482 plateau less the 4 px ripple), so a piece
+// whose lowest possible edge stays above 478 + offset cannot touch it in this step.
+constexpr float highestGround = 478.0f;
+
+bool hasRealSize(Size size) { return size.w >= 0 && size.h >= 0; }
+
+bool clearOfGround(float y, Size size, float offset) {
+    return hasRealSize(size) && y + maxTurnedHalf(size) < highestGround + offset;
+}
+
+// limit > x + hw(angle), the cull test. A turned box of real size never ends left of its
+// centre, so while the centre is not past the limit the sine and cosine are not needed.
+bool rightEdgeLeftOf(float limit, float x, Size size, float angle) {
+    if (!(limit > x) && hasRealSize(size)) return false;
+    return limit > x + turnedHalf(size, angle).w;
+}
+
 bool fallsIntoPit(float x) {
     for (const THazard& p : hazards)
         if (p.alive && p.kind == Pit && p.x < x && x < p.x + p.w) return true;
@@ -54,7 +76,7 @@ bool fallsIntoPit(float x) {
 
 bool isRockFragment(int kind) { return kind >= 3 && kind <= 5; }
 
-void updateFlyingBit(TDragonBit& d, float dt) {
+void updateFlyingBit(TDragonBit& d, Size size, float dt) {
     d.vy += 700 * dt;
     d.y += d.vy * dt;
     d.x += d.vx * dt;
@@ -65,9 +87,10 @@ void updateFlyingBit(TDragonBit& d, float dt) {
         d.angle += (d.targetAngle - d.angle) * std::min(4 * dt, 1.0f);
         if (d.kind <= 2) offset = 20;  // the dragon parts sit deeper
     }
-    Size size = debrisSize(d.kind);
+    if (d.vy < 0) return;
+    if (clearOfGround(d.y, size, offset)) return;
     float hh = turnedHalf(size, d.angle).h;
-    if (d.vy < 0 || d.y + hh < groundY(d.x) + offset) return;
+    if (d.y + hh < groundY(d.x) + offset) return;
     if (fallsIntoPit(d.x)) {
         if (d.y - hh > 768) d.alive = 0;
         return;
@@ -260,45 +283,55 @@ void taraBurst(THazard& h) {
 }
 
 void updateSlimes(float dt) {
+    constexpr int kinds = 3;
+    Size sizes[kinds];
+    for (int k = 0; k < kinds; k++) sizes[k] = slimeSize(k);
     for (TSlime& s : slimes) {
         if (!s.alive) continue;
-        Size base = slimeSize(s.kind);
+        Size base = s.kind >= 0 && s.kind < kinds ? sizes[s.kind] : slimeSize(s.kind);
         Size size = {base.w * s.zoom, base.h * s.zoom};
         if (s.landed == 0) {
             s.vy += 700 * dt;
             s.x += s.vx * dt;
             s.y += s.vy * dt;
             s.angle += s.spin * dt;
-            float hh = turnedHalf(size, s.angle).h;
-            if (s.vy >= 0 && s.y + hh >= groundY(s.x) + 3) {
-                if (fallsIntoPit(s.x)) {
-                    if (s.y - hh > 768) {
-                        s.alive = 0;  // dropped out of the screen through the pit
-                        continue;
+            if (s.vy >= 0 && !clearOfGround(s.y, size, 3)) {
+                float hh = turnedHalf(size, s.angle).h;
+                if (s.y + hh >= groundY(s.x) + 3) {
+                    if (fallsIntoPit(s.x)) {
+                        if (s.y - hh > 768) {
+                            s.alive = 0;  // dropped out of the screen through the pit
+                            continue;
+                        }
+                    } else {
+                        // Lands keeping its angle: it rests on its turned box.
+                        s.landed = 1;
+                        s.vx = 0;
+                        s.vy = 0;
+                        s.spin = 0;
+                        s.y = groundY(s.x) + 3 - hh;
                     }
-                } else {
-                    // Lands keeping its angle: it rests on its turned box.
-                    s.landed = 1;
-                    s.vx = 0;
-                    s.vy = 0;
-                    s.spin = 0;
-                    s.y = groundY(s.x) + 3 - hh;
                 }
             }
         }
-        if (cameraX > s.x + turnedHalf(size, s.angle).w) s.alive = 0;
+        if (rightEdgeLeftOf(cameraX, s.x, size, s.angle)) s.alive = 0;
     }
 }
 
 void updateDragonBits(float dt) {
+    // The piece sizes of this step, looked up once per kind rather than once per piece.
+    constexpr int kinds = 14;
+    Size sizes[kinds];
+    for (int k = 0; k < kinds; k++) sizes[k] = debrisSize(k);
     for (TDragonBit& d : dragonBits) {
         if (!d.alive) continue;
-        if (cameraX - 100 > d.x + turnedHalf(debrisSize(d.kind), d.angle).w) {
+        Size size = d.kind >= 0 && d.kind < kinds ? sizes[d.kind] : debrisSize(d.kind);
+        if (rightEdgeLeftOf(cameraX - 100, d.x, size, d.angle)) {
             d.alive = 0;
             continue;
         }
         switch (d.landed) {
-        case 0: updateFlyingBit(d, dt); break;
+        case 0: updateFlyingBit(d, size, dt); break;
         case 2: updateSettlingBit(d, dt); break;
         case 3: updateThudBit(d, dt); break;
         default: break;  // resting

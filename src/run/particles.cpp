@@ -29,8 +29,9 @@ void updateBlood(float dt) {
         p.life -= dt;
         p.x += p.vx * dt;
         p.y += p.vy * dt;
-        // A particle vanishes on touching the ground line; pits do not catch it.
-        if (atOrBelowGround(p.x, p.y)) p.life = 0.0f;
+        // A particle vanishes on touching the ground line; pits do not catch it. Nothing of
+        // the ground lies above y 477, so most of a spray needs no ground test at all.
+        if (p.y >= 477.0f && atOrBelowGround(p.x, p.y)) p.life = 0.0f;
     }
 }
 

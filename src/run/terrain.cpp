@@ -1,6 +1,8 @@
 // The track: ground profile, spawn slot positions and the scrolling camera.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "audio/audio.h"
 #include "platform/platform.h"
@@ -33,14 +35,34 @@ float profileBase(float x) {
     return 612.0f;
 }
 
-}  // namespace
-
-float groundY(float x) {
+float computeGroundY(float x) {
     float c = profileBase(x);
     // The ripple follows the absolute x, so it does not repeat with the levels.
     float a1 = 0.7f * x;
     float a2 = 0.24333334f * x + 35.0f;
     return static_cast<float>(c + 2.5 * std::sin(a1 * degToRad) + 1.5 * std::sin(a2 * degToRad));
+}
+
+// Recent answers of groundY by the exact bits of x. Much of the track stands still (rocks and
+// monsters at rest, falling poops) and asks for the same x step after step; the answer for the
+// same x is always the same, so the sines need not be worked out again.
+struct GroundMemo {
+    std::uint32_t bits;
+    float y;
+    bool set;
+};
+constexpr int groundMemoBits = 10;
+GroundMemo groundMemo[1 << groundMemoBits];
+
+}  // namespace
+
+float groundY(float x) {
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    GroundMemo& m = groundMemo[(bits * 2654435761u) >> (32 - groundMemoBits)];
+    if (m.set && m.bits == bits) return m.y;
+    float y = computeGroundY(x);
+    m = {bits, y, true};
+    return y;
 }
 
 float dipOffset(float x) { return profileBase(x) - 612.0f; }
@@ -53,7 +75,7 @@ bool atOrBelowGround(float x, float y) {
     float c = profileBase(x);
     if (y < c - 4.0f) return false;
     if (y > c + 4.0f) return true;
-    return y >= groundY(x);
+    return y >= computeGroundY(x);  // particles seldom ask twice: kept out of the memo
 }
 
 int hashA(int a, int b) {
