@@ -119,7 +119,9 @@ std::vector<std::string> audioDrivers();
 bool setAudioDriver(const std::string& name);
 Sound* loadSound(const std::string& name, int flags);  // flags 1: loops when played
 void freeSound(Sound* sound);
-Channel playSound(Sound* sound);                       // 0 when no channel could be had
+// Starts the sound on a new channel at full volume (the bank's playSound of audio/audio.h is the
+// game's fire-and-forget helper on top of it). 0 when no channel could be had.
+Channel startSound(Sound* sound);
 void setChannelVolume(Channel channel, float volume);
 void stopChannel(Channel channel);
 bool channelPlaying(Channel channel);                  // false for a stale or empty handle
@@ -184,3 +186,13 @@ struct DrawStats {
 };
 DrawStats lastFrameStats();
 void setBatching(bool enabled);  // false: one renderer call per primitive (benchmark comparison)
+
+// ---- frame-exact input (recording) -----------------------------------------------------------
+
+// With frame input on, keyboard calls stop taking in events by themselves: platformBeginFrame
+// takes in every pending event once and freezes milliSecs() at one reading for the whole pass,
+// so a recording of (reading, events) per pass replays exactly. observer (may be null) sees each
+// key event and the close button (key -1) as it is taken in.
+using KeyEventObserver = void (*)(int key, bool down);
+void platformSetFrameInput(bool on, KeyEventObserver observer);
+void platformBeginFrame();

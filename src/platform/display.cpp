@@ -1,0 +1,176 @@
+// Opening and closing the display, clearing and presenting, and reading the presented canvas.
+#include <png.h>
+
+#include <cstring>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+std::string windowTitle = "";
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Surface* offscreen = nullptr;  // headless back buffer
+int generation = 0;
+int openWidth = 0, openHeight = 0;
+int vsync = 1;  // the renderer starts with vsync on
+
+bool drawingEnabled = true;
+int failWindow = 0, failFullScreen = 0;
+std::vector<uint32_t> presented;   // headless: the canvas as last presented
+
+SDL_Renderer* createDesktopRenderer(SDL_Window* win) {
+    // OpenGL with vsync first; any renderer that works is better than no display.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");  // naming a driver would otherwise turn it off
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!r) r = SDL_CreateRenderer(win, -1, 0);
+    return r;
+}
+
+bool openDesktop(int width, int height, bool fullScreen) {
+    Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+    window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                              width, height, flags);
+    if (!window) {
+        setPlatformError(std::string("cannot open the window: ") + SDL_GetError());
+        return false;
+    }
+    renderer = createDesktopRenderer(window);
+    if (!renderer) {
+        setPlatformError(std::string("cannot create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
+    // The canvas keeps its size; the window or screen shows it scaled to fit, letterboxed.
+    SDL_RenderSetLogicalSize(renderer, width, height);
+    return true;
+}
+
+bool openHeadless(int width, int height, bool fullScreen) {
+    if (fullScreen ? failFullScreen : failWindow) {
+        setPlatformError("the display failed (forced)");
+        return false;
+    }
+    offscreen = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!offscreen) {
+        setPlatformError(std::string("cannot make the offscreen canvas: ") + SDL_GetError());
+        return false;
+    }
+    renderer = SDL_CreateSoftwareRenderer(offscreen);
+    if (!renderer) {
+        setPlatformError(std::string("cannot create the software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(offscreen);
+        offscreen = nullptr;
+        return false;
+    }
+    presented.assign(static_cast<size_t>(width) * height, 0xff000000u);
+    return true;
+}
+
+}  // namespace
+
+SDL_Renderer* displayRenderer() { return renderer; }
+int displayGeneration() { return generation; }
+bool displayDrawing() { return drawingEnabled && renderer; }
+
+void setWindowTitle(const std::string& title) { windowTitle = title; }
+
+bool graphics(int width, int height, int depth, int hertz, int flags) {
+    endGraphics();
+    generation++;
+    if (width <= 0 || height <= 0) {
+        setPlatformError("bad display size");
+        return false;
+    }
+    bool fullScreen = depth != 0;
+    bool ok = platformBackend() == Backend::Desktop ? openDesktop(width, height, fullScreen)
+                                                    : openHeadless(width, height, fullScreen);
+    if (!ok) return false;
+    openWidth = width;
+    openHeight = height;
+    SDL_RendererInfo info;
+    vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    drawResetDisplay();
+    cls();
+    return true;
+}
+
+void endGraphics() {
+    if (!renderer) return;
+    drawResetDisplay();
+    releaseDisplayFonts();
+    releaseDisplayImages();
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    if (window) SDL_DestroyWindow(window);
+    window = nullptr;
+    if (offscreen) SDL_FreeSurface(offscreen);
+    offscreen = nullptr;
+    generation++;
+}
+
+void closeDisplayForShutdown() { endGraphics(); }
+
+bool graphicsOpen() { return renderer != nullptr; }
+
+void cls() {
+    if (!displayDrawing()) return;
+    drawFlush();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+}
+
+void flip(int sync) {
+    if (!renderer) return;
+    drawEndFrame();
+    if (!drawingEnabled) return;
+    if (window && (sync != 0) != (vsync != 0)) {
+        vsync = sync != 0;
+        SDL_RenderSetVSync(renderer, vsync);
+    }
+    SDL_RenderPresent(renderer);
+    if (offscreen) {
+        SDL_LockSurface(offscreen);
+        for (int y = 0; y < openHeight; y++)
+            std::memcpy(&presented[static_cast<size_t>(y) * openWidth],
+                        static_cast<const char*>(offscreen->pixels) + static_cast<size_t>(y) * offscreen->pitch,
+                        static_cast<size_t>(openWidth) * 4);
+        SDL_UnlockSurface(offscreen);
+    }
+}
+
+void headlessSetDrawing(bool enabled) {
+    if (!enabled) drawFlush();
+    drawingEnabled = enabled;
+}
+
+bool headlessDrawingEnabled() { return drawingEnabled; }
+
+void headlessSetDisplayFails(int windowFails, int fullScreenFails) {
+    failWindow = windowFails;
+    failFullScreen = fullScreenFails;
+}
+
+uint32_t canvasPixel(int x, int y) {
+    if (presented.empty() || x < 0 || y < 0 || x >= openWidth || y >= openHeight) return 0;
+    return presented[static_cast<size_t>(y) * openWidth + x];
+}
+
+bool saveCanvasPng(const std::string& path) {
+    if (presented.empty()) return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = openWidth;
+    image.height = openHeight;
+    image.format = PNG_FORMAT_BGRA;  // ARGB words in little-endian memory
+    std::vector<uint32_t> opaque(presented);
+    for (uint32_t& p : opaque) p |= 0xff000000u;
+    return png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
+}

@@ -1,0 +1,244 @@
+// The drawing state and the vertex batch. Every primitive is transformed on the CPU and
+// appended to one batch; the batch goes to the renderer only when its texture, the clip or the
+// blend mode changes, and at present.
+#include <cmath>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr double degToRad = 0.017453292519943295;
+
+// Drawing state.
+Uint8 colorR = 255, colorG = 255, colorB = 255;
+float alpha = 1.0f;
+SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+float rotation = 0.0f;
+float scaleX = 1.0f, scaleY = 1.0f;
+float handleX = 0.0f, handleY = 0.0f;
+SDL_Rect clip = {0, 0, canvasWidth, canvasHeight};
+// The transform's matrix, kept in step with rotation and scale.
+float m00 = 1.0f, m01 = 0.0f, m10 = 0.0f, m11 = 1.0f;
+
+// The batch.
+std::vector<SDL_Vertex> vertices;
+std::vector<int> indices;
+SDL_Texture* batchTexture = nullptr;
+float whiteU = 0.0f, whiteV = 0.0f;  // the batch texture's white block
+bool batching = true;
+bool clipApplied = false;
+
+DrawStats counting = {0, 0};
+DrawStats lastStats = {0, 0};
+
+void updateMatrix() {
+    double r = rotation * degToRad;
+    float c = static_cast<float>(std::cos(r)), s = static_cast<float>(std::sin(r));
+    m00 = scaleX * c;
+    m01 = -scaleY * s;
+    m10 = scaleX * s;
+    m11 = scaleY * c;
+}
+
+SDL_Color vertexColor() {
+    float a = alpha < 0.0f ? 0.0f : (alpha > 1.0f ? 1.0f : alpha);
+    return SDL_Color{colorR, colorG, colorB, static_cast<Uint8>(a * 255.0f + 0.5f)};
+}
+
+void applyClip() {
+    SDL_Renderer* r = displayRenderer();
+    if (!r || clipApplied) return;
+    SDL_Rect rect = clip;
+    if (rect.w < 0) rect.w = 0;
+    if (rect.h < 0) rect.h = 0;
+    SDL_RenderSetClipRect(r, &rect);
+    clipApplied = true;
+}
+
+// Makes the batch ready for primitives on the given texture. Shapes never call this: they join
+// whatever batch is open through its texture's white block.
+void useTexture(const TextureRef* tex) {
+    if (tex->texture == batchTexture) return;
+    if (batchTexture) drawFlush();
+    batchTexture = tex->texture;
+    whiteU = (whiteBlock * 0.5f) / tex->width;
+    whiteV = (whiteBlock * 0.5f) / tex->height;
+    // Shapes queued before the first texture are moved onto its white block.
+    for (SDL_Vertex& v : vertices) v.tex_coord = SDL_FPoint{whiteU, whiteV};
+}
+
+void afterPrimitive() {
+    counting.primitives++;
+    if (!batching) drawFlush();
+}
+
+void pushVertex(float x, float y, SDL_Color color, float u, float v) {
+    vertices.push_back(SDL_Vertex{SDL_FPoint{x, y}, color, SDL_FPoint{u, v}});
+}
+
+}  // namespace
+
+void setColor(int r, int g, int b) {
+    auto clampByte = [](int v) { return static_cast<Uint8>(v < 0 ? 0 : (v > 255 ? 255 : v)); };
+    colorR = clampByte(r);
+    colorG = clampByte(g);
+    colorB = clampByte(b);
+}
+
+void setAlpha(float a) { alpha = a; }
+
+void setBlend(int mode) {
+    SDL_BlendMode next = SDL_BLENDMODE_BLEND;
+    switch (mode) {
+        case 1: next = SDL_BLENDMODE_NONE; break;  // solid
+        case 4: next = SDL_BLENDMODE_ADD; break;   // light
+        case 5: next = SDL_BLENDMODE_MOD; break;   // shade
+        default: next = SDL_BLENDMODE_BLEND; break;
+    }
+    if (next == blend) return;
+    drawFlush();
+    blend = next;
+}
+
+void setRotation(float degrees) {
+    rotation = degrees;
+    updateMatrix();
+}
+
+void setScale(float sx, float sy) {
+    scaleX = sx;
+    scaleY = sy;
+    updateMatrix();
+}
+
+void setHandle(float hx, float hy) {
+    handleX = hx;
+    handleY = hy;
+}
+
+void currentHandle(float& hx, float& hy) {
+    hx = handleX;
+    hy = handleY;
+}
+
+void setViewport(int x, int y, int w, int h) {
+    if (clip.x == x && clip.y == y && clip.w == w && clip.h == h) return;
+    drawFlush();
+    clip = SDL_Rect{x, y, w, h};
+    clipApplied = false;
+}
+
+void drawResetDisplay() {
+    vertices.clear();
+    indices.clear();
+    batchTexture = nullptr;
+    clip = SDL_Rect{0, 0, canvasWidth, canvasHeight};
+    clipApplied = false;
+}
+
+void drawFlush() {
+    SDL_Renderer* r = displayRenderer();
+    if (!r || vertices.empty()) {
+        vertices.clear();
+        indices.clear();
+        return;
+    }
+    applyClip();
+    if (batchTexture) SDL_SetTextureBlendMode(batchTexture, blend);
+    SDL_SetRenderDrawBlendMode(r, blend);
+    SDL_RenderGeometry(r, batchTexture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+    counting.drawCalls++;
+    vertices.clear();
+    indices.clear();
+}
+
+void drawEndFrame() {
+    drawFlush();
+    lastStats = counting;
+    counting = DrawStats{0, 0};
+}
+
+DrawStats lastFrameStats() { return lastStats; }
+
+void setBatching(bool enabled) {
+    drawFlush();
+    batching = enabled;
+}
+
+void drawQuad(const TextureRef& tex, const TexRect& cell, float x, float y, float left, float top,
+              float w, float h) {
+    useTexture(&tex);
+    SDL_Color color = vertexColor();
+    float u0 = static_cast<float>(cell.x) / tex.width, v0 = static_cast<float>(cell.y) / tex.height;
+    float u1 = static_cast<float>(cell.x + cell.w) / tex.width;
+    float v1 = static_cast<float>(cell.y + cell.h) / tex.height;
+    int base = static_cast<int>(vertices.size());
+    float right = left + w, bottom = top + h;
+    pushVertex(x + left * m00 + top * m01, y + left * m10 + top * m11, color, u0, v0);
+    pushVertex(x + right * m00 + top * m01, y + right * m10 + top * m11, color, u1, v0);
+    pushVertex(x + right * m00 + bottom * m01, y + right * m10 + bottom * m11, color, u1, v1);
+    pushVertex(x + left * m00 + bottom * m01, y + left * m10 + bottom * m11, color, u0, v1);
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    afterPrimitive();
+}
+
+void drawRect(float x, float y, float w, float h) {
+    if (!displayDrawing()) return;
+    SDL_Color color = vertexColor();
+    float left = -handleX, top = -handleY, right = left + w, bottom = top + h;
+    int base = static_cast<int>(vertices.size());
+    pushVertex(x + left * m00 + top * m01, y + left * m10 + top * m11, color, whiteU, whiteV);
+    pushVertex(x + right * m00 + top * m01, y + right * m10 + top * m11, color, whiteU, whiteV);
+    pushVertex(x + right * m00 + bottom * m01, y + right * m10 + bottom * m11, color, whiteU, whiteV);
+    pushVertex(x + left * m00 + bottom * m01, y + left * m10 + bottom * m11, color, whiteU, whiteV);
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    afterPrimitive();
+}
+
+void drawOval(float x, float y, float w, float h) {
+    if (!displayDrawing()) return;
+    SDL_Color color = vertexColor();
+    // Enough segments that the chord never strays a visible fraction of a pixel from the curve,
+    // even for an oval as wide as the screen.
+    float extent = std::fabs(w * scaleX) + std::fabs(h * scaleY);
+    int segments = static_cast<int>(std::sqrt(extent) * 4.0f);
+    if (segments < 16) segments = 16;
+    if (segments > 512) segments = 512;
+    float rx = w * 0.5f, ry = h * 0.5f;
+    float cx = -handleX + rx, cy = -handleY + ry;
+    int base = static_cast<int>(vertices.size());
+    pushVertex(x + cx * m00 + cy * m01, y + cx * m10 + cy * m11, color, whiteU, whiteV);
+    for (int i = 0; i < segments; i++) {
+        double a = 6.283185307179586 * i / segments;
+        float u = cx + rx * static_cast<float>(std::cos(a));
+        float v = cy + ry * static_cast<float>(std::sin(a));
+        pushVertex(x + u * m00 + v * m01, y + u * m10 + v * m11, color, whiteU, whiteV);
+    }
+    for (int i = 0; i < segments; i++)
+        indices.insert(indices.end(), {base, base + 1 + i, base + 1 + (i + 1) % segments});
+    afterPrimitive();
+}
+
+TextureRef createTexture(int width, int height, const uint32_t* argb, bool smooth) {
+    TextureRef ref = {nullptr, width, height};
+    SDL_Renderer* r = displayRenderer();
+    if (!r) return ref;
+    ref.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!ref.texture) return ref;
+    SDL_SetTextureBlendMode(ref.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(ref.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (argb) SDL_UpdateTexture(ref.texture, nullptr, argb, width * 4);
+    return ref;
+}
+
+void destroyTexture(TextureRef& tex) {
+    if (!tex.texture) return;
+    if (tex.texture == batchTexture) {
+        drawFlush();
+        batchTexture = nullptr;
+    }
+    SDL_DestroyTexture(tex.texture);
+    tex.texture = nullptr;
+}

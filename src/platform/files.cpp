@@ -1,0 +1,131 @@
+// The executable's directory and plain file streams.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+struct Stream {
+    FILE* file;
+    bool writing;
+    bool failed;  // a write (or flush) has gone wrong since the stream was opened
+};
+
+namespace {
+
+std::string appDirectory = ".";
+
+}  // namespace
+
+void initAppDir() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return;
+    path[n] = 0;
+    std::string dir(path);
+    size_t slash = dir.find_last_of('/');
+    if (slash == std::string::npos) return;
+    dir.resize(slash);
+    setAppDir(dir.empty() ? "/" : dir);
+}
+
+const std::string& appDir() { return appDirectory; }
+
+void setAppDir(const std::string& dir) {
+    std::string clean = dir;
+    for (char& c : clean)
+        if (c == '\\') c = '/';
+    while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
+    appDirectory = clean;
+    // The game's files are opened relative to the working directory as well.
+    int changed = chdir(clean.c_str());
+    (void)changed;
+}
+
+Stream* readFile(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return nullptr;
+    return new Stream{f, false, false};
+}
+
+Stream* writeFile(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return nullptr;
+    return new Stream{f, true, false};
+}
+
+int streamSize(Stream* stream) {
+    if (!stream) return 0;
+    std::fflush(stream->file);
+    struct stat info;
+    if (fstat(fileno(stream->file), &info) != 0) return 0;
+    return static_cast<int>(info.st_size);
+}
+
+// Reading a write stream would only set its error flag: there is nothing to read.
+bool streamEof(Stream* stream) {
+    if (!stream || stream->writing) return true;
+    int c = std::fgetc(stream->file);
+    if (c == EOF) return true;
+    std::ungetc(c, stream->file);
+    return false;
+}
+
+int readInt(Stream* stream) {
+    if (!stream || stream->writing) return 0;
+    unsigned char bytes[4] = {0, 0, 0, 0};
+    // A short read leaves the missing bytes zero.
+    size_t got = std::fread(bytes, 1, 4, stream->file);
+    (void)got;
+    uint32_t value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                     static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return static_cast<int>(value);
+}
+
+void writeInt(Stream* stream, int value) {
+    if (!stream) return;
+    uint32_t v = static_cast<uint32_t>(value);
+    unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                              static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    if (std::fwrite(bytes, 1, 4, stream->file) != 4) stream->failed = true;
+}
+
+std::string readLine(Stream* stream) {
+    std::string line;
+    if (!stream || stream->writing) return line;
+    int c;
+    while ((c = std::fgetc(stream->file)) != EOF && c != '\n')
+        if (c != '\r') line.push_back(static_cast<char>(c));
+    return line;
+}
+
+void writeLine(Stream* stream, const std::string& line) {
+    if (!stream) return;
+    if (std::fwrite(line.data(), 1, line.size(), stream->file) != line.size() ||
+        std::fwrite("\r\n", 1, 2, stream->file) != 2)
+        stream->failed = true;
+}
+
+bool syncStream(Stream* stream) {
+    if (!stream) return false;
+    if (std::fflush(stream->file) != 0 || std::ferror(stream->file)) stream->failed = true;
+    if (fsync(fileno(stream->file)) != 0) stream->failed = true;
+    return !stream->failed;
+}
+
+bool closeStream(Stream* stream) {
+    if (!stream) return false;
+    bool ok = !stream->failed;
+    if (std::fflush(stream->file) != 0 || std::ferror(stream->file)) ok = false;
+    if (std::fclose(stream->file) != 0) ok = false;
+    delete stream;
+    return ok;
+}
+
+bool renameFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool deleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }

@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "platform/platform.h"
-
-TEST(Build, Links) { SUCCEED(); }
