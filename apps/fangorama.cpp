@@ -1,39 +1,95 @@
 // The game.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "sim/replay.h"
+
+namespace {
+
+// The key events of the pass being taken in, for --record.
+std::vector<ReplayEvent> passEvents;
+
+void collectEvent(int key, bool down) { passEvents.push_back({key < 0 ? -1 : key, down}); }
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    std::string recordPath;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-            std::printf("usage: fangorama [--help] [--version]\n\n"
+            std::printf("usage: fangorama [--help] [--version] [--record FILE]\n\n"
                         "Rororu rides his beast along an endless track.\n"
                         "Keys: Up jump, Space throw mud / continue, Left and Right hold back or push,\n"
-                        "Enter start, F11 full screen, Escape quit.\n");
+                        "Enter start, F11 full screen, Escape quit.\n\n"
+                        "  --record FILE   record every key and the clock of every frame; the replay\n"
+                        "                  is written to FILE when the game quits and plays back with\n"
+                        "                  fangorama-sim --replay FILE\n");
             return 0;
         }
         if (!std::strcmp(argv[i], "--version")) {
             std::printf("fangorama %s\n", FANGORAMA_VERSION);
             return 0;
         }
+        if (!std::strcmp(argv[i], "--record")) {
+            if (i + 1 >= argc || !argv[i + 1][0]) {
+                std::fprintf(stderr, "fangorama: --record needs a file name (try --help)\n");
+                return 2;
+            }
+            recordPath = argv[++i];
+            continue;
+        }
         std::fprintf(stderr, "fangorama: unknown option '%s' (try --help)\n", argv[i]);
         return 2;
     }
-    if (!startUp(Backend::Desktop)) {
+    const bool recording = !recordPath.empty();
+    Replay replay;
+    bool started = false;
+    if (recording) {
+        // The seed is a clock reading, as when the game seeds itself, but one the replay can keep.
+        replay.seed = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now().time_since_epoch())
+                                           .count());
+        started = startUp(Backend::Desktop, replay.seed);
+    } else {
+        started = startUp(Backend::Desktop);
+    }
+    if (!started) {
         const std::string& why = platformError();
         std::fprintf(stderr, "fangorama: cannot open a display%s%s\n", why.empty() ? "" : ": ",
                      why.c_str());
         platformShutdown();
         return 1;
     }
-    while (framePass()) {
+    if (recording) {
+        replay.start = frameLoop.lastTime;
+        platformSetFrameInput(true, collectEvent);
     }
+    while (true) {
+        if (recording) {
+            passEvents.clear();
+            platformBeginFrame();
+            replay.frames.push_back({milliSecs(), passEvents});
+        }
+        if (!framePass()) break;
+    }
+    if (recording) platformSetFrameInput(false, nullptr);
     platformShutdown();
+    int status = 0;
     if (frameLoop.displayLost) {
         std::fprintf(stderr, "fangorama: the display could not be reopened after a mode switch\n");
-        return 1;
+        status = 1;
     }
-    return 0;
+    if (recording) {
+        std::string error;
+        if (!saveReplay(recordPath, replay, error)) {
+            std::fprintf(stderr, "fangorama: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    return status;
 }

@@ -16,6 +16,9 @@
 #include "platform/platform.h"
 #include "run/state.h"
 #include "shell/shell.h"
+#include "sim/autoplay.h"
+#include "sim/driver.h"
+#include "sim/replay.h"
 
 namespace {
 
@@ -40,6 +43,17 @@ const char* const usage =
     "                       temporary directory, removed at the end)\n"
     "  --no-draw            skip drawing (faster) except on snapshot frames\n"
     "  --no-quit            stop after the last frame instead of quitting (see below)\n"
+  "  --autoplay           the automated player holds the keys (jumps, throws mud, continues\n"
+  "                       after a death, starts a new game after game over)\n"
+  "  --noise N            random key presses, about N a minute (a generator of their own, seeded\n"
+  "                       from --seed); with or without --autoplay\n"
+  "  --record FILE        write the run as a replay (whatever drove it: script, autoplay, noise)\n"
+  "  --replay FILE        play a replay back: its seed, its start, its clock and key events of\n"
+  "                       every pass. Options that would change the run (--seed, --frames,\n"
+  "                       --ms-*, --key(s), --skip-title, --autoplay, --noise, --no-quit,\n"
+  "                       --record) are refused. Frames are drawn only for snapshots unless\n"
+  "                       --draw is given.\n"
+  "  --draw               with --replay: draw every frame\n"
     "  --help               this text\n"
     "\n"
     "Key script: FRAME:ACTION[:KEY[:COUNT]], frames counted from 0, applied before that pass:\n"
@@ -60,8 +74,12 @@ const char* const usage =
     "titleScreen, baseTimer, inPit, superTimer, firePower, hazards (alive hazards), quit (the\n"
     "loop ended), displayLost, appDir.\n"
     "\n"
-    "Exit status: 0 on success, 1 when start-up, a snapshot or the display failed, 2 for bad\n"
-    "arguments.\n";
+    "Replays start from the files in the app directory (none in the default temporary one); the\n"
+    "\"frames\" value of a replayed run leaves out a last pass that only quit with Escape, as\n"
+    "the recording run did.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when start-up, a snapshot, the display or writing the replay\n"
+    "failed, 2 for bad arguments and for a replay file that is damaged or of another version.\n";
 
 struct KeyEvent {
     int frame;
@@ -79,6 +97,12 @@ struct Options {
     bool skipTitle = false;
     bool draw = true;
     bool quitAtEnd = true;
+    bool autoplay = false;
+    double noisePerMinute = 0;
+    std::string recordPath;
+    std::string replayPath;
+    bool drawAll = false;
+    std::vector<std::string> runOptions;  // options given that shape the run (refused with --replay)
 };
 
 std::string badArgument;  // the first problem found while parsing
@@ -192,19 +216,23 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             help = true;
             return true;
         } else if (arg == "--seed") {
+            options.runOptions.push_back(arg);
             if (!value(i, v)) return false;
             if (!parseInt(v, -2147483647L - 1, 2147483647L, options.seed))
                 return fail("--seed needs a 32-bit integer, not '" + v + "'");
         } else if (arg == "--frames") {
+            options.runOptions.push_back(arg);
             if (!value(i, v)) return false;
             if (!parseInt(v, 0, 1000000000, options.frames))
                 return fail("--frames needs a whole number 0 or more, not '" + v + "'");
         } else if (arg == "--ms-per-frame") {
+            options.runOptions.push_back(arg);
             if (!value(i, v)) return false;
             double ms = 0;
             if (!parseMs(v, ms)) return fail("--ms-per-frame needs milliseconds 0 or more, not '" + v + "'");
             options.msPattern = {ms};
         } else if (arg == "--ms-pattern") {
+            options.runOptions.push_back(arg);
             if (!value(i, v)) return false;
             std::vector<double> pattern;
             for (const std::string& part : split(v, ',')) {
@@ -216,8 +244,10 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             if (pattern.empty()) return fail("--ms-pattern needs at least one value");
             options.msPattern = pattern;
         } else if (arg == "--key") {
+            options.runOptions.push_back(arg);
             if (!value(i, v) || !parseKeyEvent(v, options)) return false;
         } else if (arg == "--keys") {
+            options.runOptions.push_back(arg);
             if (!value(i, v) || !parseKeyFile(v, options)) return false;
         } else if (arg == "--snapshot") {
             if (!value(i, v)) return false;
@@ -232,15 +262,43 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             if (v.empty()) return fail("--appdir needs a directory");
             options.appDir = std::filesystem::absolute(v).string();
         } else if (arg == "--skip-title") {
+            options.runOptions.push_back(arg);
             options.skipTitle = true;
         } else if (arg == "--no-draw") {
             options.draw = false;
         } else if (arg == "--no-quit") {
+            options.runOptions.push_back(arg);
             options.quitAtEnd = false;
+        } else if (arg == "--autoplay") {
+            options.runOptions.push_back(arg);
+            options.autoplay = true;
+        } else if (arg == "--noise") {
+            options.runOptions.push_back(arg);
+            if (!value(i, v)) return false;
+            if (!parseMs(v, options.noisePerMinute) || options.noisePerMinute > 3600)
+                return fail("--noise needs key presses per minute, 0 to 3600, not '" + v + "'");
+        } else if (arg == "--record") {
+            options.runOptions.push_back(arg);
+            if (!value(i, v)) return false;
+            if (v.empty()) return fail("--record needs a file name");
+            options.recordPath = v;
+        } else if (arg == "--replay") {
+            if (!value(i, v)) return false;
+            if (v.empty()) return fail("--replay needs a file name");
+            options.replayPath = v;
+        } else if (arg == "--draw") {
+            options.drawAll = true;
         } else {
             return fail("unknown option '" + arg + "'");
         }
     }
+    if (!options.replayPath.empty()) {
+        if (!options.runOptions.empty())
+            return fail(options.runOptions.front() + " would change the replayed run; --replay takes only "
+                        "--snapshot, --appdir, --draw and --no-draw");
+        return true;  // snapshot frames are checked against the replay once it is read
+    }
+    if (options.drawAll) return fail("--draw goes with --replay (other runs draw every frame already)");
     for (const auto& [frame, paths] : options.snapshots)
         if (frame >= options.frames)
             return fail("--snapshot frame " + std::to_string(frame) + " is not below --frames " +
@@ -248,38 +306,149 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
     return true;
 }
 
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += c;
+
+// Saves the snapshots of one pass (after it ran); false when one could not be written.
+bool saveSnapshots(const Options& options, int frame, bool running) {
+    auto shots = options.snapshots.find(frame);
+    if (shots == options.snapshots.end()) return true;
+    bool ok = true;
+    for (const std::string& path : shots->second) {
+        if (!running) {
+            std::fprintf(stderr, "fangorama-sim: no snapshot of frame %d: the loop ended there\n", frame);
+            ok = false;
+        } else if (!saveCanvasPng(path)) {
+            std::fprintf(stderr, "fangorama-sim: cannot write snapshot '%s'\n", path.c_str());
+            ok = false;
         }
     }
-    return out + "\"";
+    return ok;
 }
 
-std::string runValues(int frames, int seed, bool quit, const std::string& dir) {
-    int alive = 0;
-    for (const THazard& h : hazards) alive += h.alive != 0;
-    char buf[2048];
-    std::snprintf(buf, sizeof buf,
-                  "{\"frames\":%d,\"steps\":%d,\"seed\":%d,\"score\":%d,\"hiScore\":%d,\"level\":%d,"
-                  "\"lives\":%d,\"energy\":%d,\"maxEnergy\":%d,\"mud\":%.9g,\"maxMud\":%.9g,"
-                  "\"cameraX\":%.9g,\"playerX\":%.9g,\"playerY\":%.9g,\"dying\":%d,\"gameOver\":%d,"
-                  "\"titleScreen\":%d,\"baseTimer\":%.9g,\"inPit\":%d,\"superTimer\":%.9g,"
-                  "\"firePower\":%d,\"hazards\":%d,\"quit\":%s,\"displayLost\":%s,\"appDir\":",
-                  frames, frameLoop.steps, seed, score, hiScore, level, lives, energy, maxEnergy,
-                  mud, maxMud, cameraX, playerX, playerY, dying, gameOver, titleScreen, baseTimer,
-                  inPit, superTimer, firePower, alive, quit ? "true" : "false",
-                  frameLoop.displayLost ? "true" : "false");
-    return std::string(buf) + jsonString(dir) + "}";
+// A replayed run: the file's seed, start and passes, nothing else.
+int replayRun(const Options& options, bool temporaryDir) {
+    Replay replay;
+    std::string error;
+    if (!loadReplay(options.replayPath, replay, error)) {
+        std::fprintf(stderr, "fangorama-sim: %s\n", error.c_str());
+        return 2;
+    }
+    for (const auto& [frame, paths] : options.snapshots) {
+        if (frame >= static_cast<int>(replay.frames.size())) {
+            std::fprintf(stderr, "fangorama-sim: --snapshot frame %d is not below the replay's %zu frames\n",
+                         frame, replay.frames.size());
+            return 2;
+        }
+    }
+    struct Context {
+        const Options* options;
+        SimDriver* sim;
+        int status;
+    };
+    SimDriver sim;
+    Context context{&options, &sim, 0};
+    auto draw = [](int pass, void* c) {
+        const Options& o = *static_cast<Context*>(c)->options;
+        return o.drawAll || o.snapshots.count(pass) > 0;
+    };
+    auto after = [](int pass, void* c) {
+        Context& ctx = *static_cast<Context*>(c);
+        if (!saveSnapshots(*ctx.options, pass, !ctx.sim->ended)) ctx.status = 1;
+    };
+    if (!simPlayReplay(sim, replay, draw, after, &context)) {
+        std::fprintf(stderr, "fangorama-sim: start-up failed: %s\n", platformError().c_str());
+        return 1;
+    }
+    int status = context.status;
+    if (frameLoop.displayLost) {
+        std::fprintf(stderr, "fangorama-sim: the display could not be reopened\n");
+        status = 1;
+    }
+    // The recording run did not count its closing Escape pass; neither does the replay.
+    int frames = sim.frames;
+    if (sim.ended && !replay.frames.empty()) {
+        const std::vector<ReplayEvent>& last = replay.frames.back().events;
+        if (last.size() == 1 && last[0].key == KeyEscape && last[0].down) frames--;
+    }
+    std::printf("%s\n", runValuesJson(frames, replay.seed, sim.ended, temporaryDir ? "" : options.appDir).c_str());
+    platformShutdown();
+    return status;
+}
+
+// A run driven by the script, the automated player and key noise, recorded on request.
+int scriptedRun(Options& options, bool temporaryDir) {
+    SimDriver sim;
+    if (!simStart(sim, options.seed, 0, !options.recordPath.empty())) {
+        std::fprintf(stderr, "fangorama-sim: start-up failed: %s\n", platformError().c_str());
+        return 1;
+    }
+    headlessSetDrawing(options.draw);
+    if (options.skipTitle) {
+        options.events.push_back({0, KeyEnter, true});
+        options.events.push_back({1, KeyEnter, false});
+    }
+
+    // Releases before presses within one frame; otherwise the script's order.
+    std::stable_sort(options.events.begin(), options.events.end(), [](const KeyEvent& a, const KeyEvent& b) {
+        if (a.frame != b.frame) return a.frame < b.frame;
+        return !a.down && b.down;
+    });
+
+    Autoplayer player;
+    KeyNoise noise = makeKeyNoise(options.seed, options.noisePerMinute);
+    double clock = 0;
+    size_t next = 0;
+    size_t beat = 0;
+    auto advanceClock = [&] {
+        clock += options.msPattern[beat++ % options.msPattern.size()];
+        return static_cast<int>(static_cast<long long>(std::floor(clock + 1e-6)));
+    };
+
+    int status = 0;
+    int frames = 0;
+    bool running = true;
+    for (int frame = 0; frame < options.frames && running; frame++) {
+        std::vector<ReplayEvent> events;
+        bool held[256];
+        std::copy(std::begin(sim.held), std::end(sim.held), held);
+        for (; next < options.events.size() && options.events[next].frame <= frame; next++) {
+            const KeyEvent& e = options.events[next];
+            if (e.key == 0) {
+                events.push_back({-1, true});
+            } else {
+                events.push_back({e.key, e.down});
+                held[e.key] = e.down;
+            }
+        }
+        if (options.autoplay) {
+            for (const ReplayEvent& e : keyTransitions(held, autoplayDecide(player))) {
+                events.push_back(e);
+                held[e.key] = e.down;
+            }
+        }
+        addKeyNoise(noise, held, events);
+        bool snapshot = options.snapshots.count(frame) > 0;
+        if (snapshot && !options.draw) headlessSetDrawing(true);
+        running = simStep(sim, advanceClock(), events);
+        frames++;
+        if (snapshot && !options.draw) headlessSetDrawing(false);
+        if (!saveSnapshots(options, frame, running)) status = 1;
+    }
+    if (running && options.quitAtEnd) running = simStep(sim, advanceClock(), {{KeyEscape, true}});
+    if (frameLoop.displayLost) {
+        std::fprintf(stderr, "fangorama-sim: the display could not be reopened\n");
+        status = 1;
+    }
+
+    std::printf("%s\n", runValuesJson(frames, options.seed, !running, temporaryDir ? "" : options.appDir).c_str());
+    platformShutdown();
+    if (!options.recordPath.empty()) {
+        std::string error;
+        if (!saveReplay(options.recordPath, sim.record, error)) {
+            std::fprintf(stderr, "fangorama-sim: %s\n", error.c_str());
+            status = 1;
+        }
+    }
+    return status;
 }
 
 }  // namespace
@@ -318,71 +487,7 @@ int main(int argc, char** argv) {
     }
     appDirOverride = options.appDir;
 
-    if (!startUp(Backend::Headless, options.seed)) {
-        std::fprintf(stderr, "fangorama-sim: start-up failed: %s\n", platformError().c_str());
-        return 1;
-    }
-    headlessSetDrawing(options.draw);
-    if (options.skipTitle) {
-        options.events.push_back({0, KeyEnter, true});
-        options.events.push_back({1, KeyEnter, false});
-    }
-
-    // Releases before presses within one frame; otherwise the script's order.
-    std::stable_sort(options.events.begin(), options.events.end(), [](const KeyEvent& a, const KeyEvent& b) {
-        if (a.frame != b.frame) return a.frame < b.frame;
-        return !a.down && b.down;
-    });
-
-    double clock = milliSecs();
-    size_t next = 0;
-    size_t beat = 0;
-    auto advanceClock = [&] {
-        clock += options.msPattern[beat++ % options.msPattern.size()];
-        headlessSetTime(static_cast<int>(static_cast<long long>(std::floor(clock + 1e-6))));
-    };
-
-    int status = 0;
-    int frames = 0;
-    bool running = true;
-    for (int frame = 0; frame < options.frames && running; frame++) {
-        for (; next < options.events.size() && options.events[next].frame <= frame; next++) {
-            const KeyEvent& e = options.events[next];
-            if (e.key == 0)
-                headlessCloseWindow();
-            else
-                headlessKey(e.key, e.down);
-        }
-        auto shots = options.snapshots.find(frame);
-        bool snapshot = shots != options.snapshots.end();
-        if (snapshot && !options.draw) headlessSetDrawing(true);
-        advanceClock();
-        running = framePass();
-        frames++;
-        if (snapshot && !options.draw) headlessSetDrawing(false);
-        if (!snapshot) continue;
-        for (const std::string& path : shots->second) {
-            if (!running) {
-                std::fprintf(stderr, "fangorama-sim: no snapshot of frame %d: the loop ended there\n", frame);
-                status = 1;
-            } else if (!saveCanvasPng(path)) {
-                std::fprintf(stderr, "fangorama-sim: cannot write snapshot '%s'\n", path.c_str());
-                status = 1;
-            }
-        }
-    }
-    if (running && options.quitAtEnd) {
-        headlessKey(KeyEscape, true);
-        advanceClock();
-        running = framePass();
-    }
-    if (frameLoop.displayLost) {
-        std::fprintf(stderr, "fangorama-sim: the display could not be reopened\n");
-        status = 1;
-    }
-
-    std::printf("%s\n", runValues(frames, options.seed, !running, temporaryDir ? "" : options.appDir).c_str());
-    platformShutdown();
+    int status = options.replayPath.empty() ? scriptedRun(options, temporaryDir) : replayRun(options, temporaryDir);
     if (temporaryDir) {
         std::error_code error;
         std::filesystem::remove_all(options.appDir, error);

@@ -73,7 +73,9 @@ AutoplayKeys autoplayDecide(Autoplayer& ap) {
         if (!h.alive) continue;
         float front = px + 81;
         if (mustJump(h)) {
-            float lead = speed * 0.18f + 20;  // start a little before the edge
+            // A rolling boulder comes at us: the gap closes at both speeds.
+            float closing = speed + (h.kind == Masso ? h.rollSpeed : 0.0f);
+            float lead = closing * ap.jumpLead + 20;  // start a little before the edge
             float nearEdge = h.kind == Pit ? h.x + 8 - (px + 30) : h.x - front;
             if (nearEdge > 0 && nearEdge < lead) wantJump = true;
             if (h.kind == Pit && px > h.x - 120 && px < h.x + h.w) pitBelowJump = true;

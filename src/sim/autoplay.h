@@ -11,6 +11,7 @@ struct Autoplayer {
     int enterWait = 0;     // frames to wait before pressing Enter again
     bool continueSpace = false;
     bool upHeld = false;       // Up must be let go between two jumps
+    float jumpLead = 0.18f;    // seconds of run ahead of an obstacle at which a jump starts
 };
 
 // Decides the keys to hold during the next frame pass.

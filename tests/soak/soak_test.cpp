@@ -1,0 +1,34 @@
+// Long automated runs: the automated player plus random key noise plays several seeds headless,
+// and every frame the run state must stay sound. FANGORAMA_SOAK_SECONDS sets the game time per
+// seed (default 600 s; the long run on demand uses 3600 or more).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "soak_support.h"
+
+TEST(Soak, AutomatedPlayerWithKeyNoise) {
+    const int seconds = envSeconds("FANGORAMA_SOAK_SECONDS", 600);
+    const int seeds[] = {1, 7, 20261215};
+    double total = 0;
+    auto started = std::chrono::steady_clock::now();
+    for (int seed : seeds) {
+        ScratchDir dir("soak");
+        SoakReport report = soakRun(seed, seconds, /*keyNoise=*/20, /*drawEvery=*/120, dir.path);
+        EXPECT_TRUE(report.ok) << "seed " << seed << ", frame " << report.frames << ": " << report.failure;
+        EXPECT_GE(report.gameSeconds, seconds - 1) << "seed " << seed;
+        total += report.gameSeconds;
+        std::printf("soak seed %d: %.0f s of game time, %d frames, %d games, best level %d, best score %d\n",
+                    seed, report.gameSeconds, report.frames, report.games, report.bestLevel, report.bestScore);
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("soak total: %.0f s of game time in %.1f s of wall time\n", total, wall);
+}
+
+TEST(Soak, AutomatedPlayerGetsPastTheFirstBase) {
+    ScratchDir dir("soak");
+    SoakReport report = soakRun(3, 300, /*keyNoise=*/0, /*drawEvery=*/0, dir.path);
+    ASSERT_TRUE(report.ok) << report.failure;
+    EXPECT_GE(report.bestLevel, 2) << "the automated player should reach the first base in five minutes";
+}
