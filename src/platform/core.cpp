@@ -1,6 +1,8 @@
 // Start-up and shut-down of the platform, and the clock.
 #include <SDL.h>
 
+#include <chrono>
+
 #include "platform/audio_layer.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -16,9 +18,14 @@ int virtualMillis = 0;
 bool clockFrozen = false;
 int frozenMillis = 0;
 
+// The desktop clock starts from the wall clock's milliseconds (below a billion, so adding
+// deadlines of a few seconds never overflows): SDL's ticks start near 0 at every launch, and
+// the game seeds its random numbers from this clock.
+int desktopOrigin = 0;
+
 int readClock() {
     if (backend == Backend::Headless) return virtualMillis;
-    return static_cast<int>(SDL_GetTicks());
+    return desktopOrigin + static_cast<int>(SDL_GetTicks());
 }
 
 }  // namespace
@@ -30,6 +37,10 @@ bool platformInit(Backend chosen) {
     backend = chosen;
     errorText.clear();
     virtualMillis = 0;
+    desktopOrigin = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::system_clock::now().time_since_epoch())
+                                         .count() %
+                                     1000000000);
     clockFrozen = false;
     if (backend == Backend::Desktop) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

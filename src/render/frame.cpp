@@ -11,6 +11,11 @@
 #include "run/run.h"
 
 void drawFrame() {
+    if (!headlessDrawingEnabled()) {
+        advanceUndrawnFrame(false);
+        flip(1);
+        return;
+    }
     cls();
     drawScenery();
     drawBaseMarkers();
@@ -31,6 +36,13 @@ void drawFrame() {
     if (gameOver) drawGameOverPanel();
     drawHud();
     flip(1);
+}
+
+void advanceUndrawnFrame(bool title) {
+    drawMidBuilding();  // its draw calls are dropped; its placement moves as in a drawn frame
+    if (title) return;
+    markFuelHints();
+    drawFrontBuilding();
 }
 
 void drawBaseMarkers() {

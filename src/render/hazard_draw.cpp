@@ -186,13 +186,17 @@ void drawTara(const THazard& h, float sx) {
     }
 }
 
-void drawFuel(THazard& h, float sx) {
-    if (!h.taraEntered) return;
-    // The first fuel can of a game that comes on screen keeps the hint arrow for good.
+// The first fuel can of a game that comes on screen keeps the hint arrow for good.
+void markFuelHint(THazard& h, float sx) {
     if (sx < 1366.0f && sx + h.w > 0 && !fuelTutorialShown) {
         fuelTutorialShown = 1;
         h.fuelTutorial = 1;
     }
+}
+
+void drawFuel(THazard& h, float sx) {
+    if (!h.taraEntered) return;
+    markFuelHint(h, sx);
     if (fuelImage) {
         setColor(255, 150, 150);
         drawImage(fuelImage, sx, h.y);
@@ -234,6 +238,15 @@ void drawPickup(const THazard& h, float sx) {
 }
 
 }  // namespace
+
+void markFuelHints() {
+    for (THazard& h : hazards) {
+        if (!h.alive || h.kind != Fuel || !h.taraEntered) continue;
+        float sx = h.x - cameraX;
+        if (sx > 1366.0f || sx + h.w < 0) continue;
+        markFuelHint(h, sx);
+    }
+}
 
 void drawHazards() {
     for (THazard& h : hazards) {

@@ -25,6 +25,9 @@ extern int fuelTutorialShown;  // hazard_draw.cpp
 
 // Frame composition (frame.cpp).
 void drawFrame();
+// With drawing switched off (headless runs at full speed) a frame only advances what drawing
+// keeps between frames: the building placement, with its random draws, and the fuel hint flags.
+void advanceUndrawnFrame(bool title);
 void drawBaseMarkers();
 void drawSlimes();
 void drawDragonBits();
@@ -61,5 +64,6 @@ void setLevelTint(int channel, int value);
 
 // Hazards (hazard_draw.cpp) and the player (player_draw.cpp).
 void drawHazards();
+void markFuelHints();  // the fuel hint rule of drawHazards alone
 void drawPlayer();
 float groundTilt(float x);

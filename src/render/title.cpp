@@ -13,6 +13,11 @@ const std::string creditText = "un gioco del team Fangorama";
 }  // namespace
 
 void drawTitle() {
+    if (!headlessDrawingEnabled()) {
+        advanceUndrawnFrame(true);
+        flip(1);
+        return;
+    }
     cls();
     drawScenery();
 
