@@ -71,8 +71,10 @@ TEST_F(StepTest, FallingBodyHoldsTheDeathTimer) {
     while (playerY < g && steps < 600) {
         logicStep();
         steps++;
-        if (playerY < g) EXPECT_GE(deathTimer, stepDt);
-        if (playerY < g) EXPECT_EQ(gameOver, 0);
+        if (playerY < g) {
+            EXPECT_GE(deathTimer, stepDt);
+            EXPECT_EQ(gameOver, 0);
+        }
     }
     EXPECT_EQ(playerY, g);
     EXPECT_EQ(playerVY, 0);
