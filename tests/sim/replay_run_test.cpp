@@ -72,11 +72,14 @@ RunResult recordRun(Replay& replay, int passes) {
     return result;
 }
 
-RunResult replayRun(const Replay& replay) {
+// drawEvery > 0 also draws every drawEvery-th pass: drawing must not change the run.
+RunResult replayRun(const Replay& replay, int drawEvery = 0) {
     ScratchAppDir dir;
     SimDriver sim;
     RunResult result;
-    auto draw = [](int pass, void*) { return pass == snapshotPass; };
+    static int every = 0;
+    every = drawEvery;
+    auto draw = [](int pass, void*) { return pass == snapshotPass || (every > 0 && pass % every == 0); };
     auto after = [](int pass, void* context) {
         if (pass == snapshotPass) static_cast<RunResult*>(context)->pixels = probePixels();
     };
@@ -103,6 +106,10 @@ TEST(ReplayRun, SameFileSameRunAndSamePictures) {
     EXPECT_EQ(second.json, original.json);
     EXPECT_EQ(first.pixels, original.pixels);
     EXPECT_EQ(second.pixels, original.pixels);
+    // Drawn or skipped, a pass moves the run (and the buildings) the same way.
+    RunResult drawn = replayRun(parsed, 10);
+    EXPECT_EQ(drawn.json, original.json);
+    EXPECT_EQ(drawn.pixels, original.pixels);
     // The run went somewhere: the player left the title and moved along the track.
     EXPECT_NE(original.json.find("\"titleScreen\":0"), std::string::npos) << original.json;
 }
