@@ -167,13 +167,11 @@ void setBatching(bool enabled) {
     batching = enabled;
 }
 
-void drawQuad(const TextureRef& tex, const TexRect& cell, float x, float y, float left, float top,
-              float w, float h) {
-    useTexture(&tex);
+// Appends the local rectangle (left, top, w, h) at (x, y), turned and scaled by the current
+// transform, with the given texture coordinates.
+static void pushQuad(float x, float y, float left, float top, float w, float h, float u0, float v0,
+                     float u1, float v1) {
     SDL_Color color = vertexColor();
-    float u0 = static_cast<float>(cell.x) / tex.width, v0 = static_cast<float>(cell.y) / tex.height;
-    float u1 = static_cast<float>(cell.x + cell.w) / tex.width;
-    float v1 = static_cast<float>(cell.y + cell.h) / tex.height;
     int base = static_cast<int>(vertices.size());
     float right = left + w, bottom = top + h;
     pushVertex(x + left * m00 + top * m01, y + left * m10 + top * m11, color, u0, v0);
@@ -184,17 +182,18 @@ void drawQuad(const TextureRef& tex, const TexRect& cell, float x, float y, floa
     afterPrimitive();
 }
 
+void drawQuad(const TextureRef& tex, const TexRect& cell, float x, float y, float left, float top,
+              float w, float h) {
+    useTexture(&tex);
+    float u0 = static_cast<float>(cell.x) / tex.width, v0 = static_cast<float>(cell.y) / tex.height;
+    float u1 = static_cast<float>(cell.x + cell.w) / tex.width;
+    float v1 = static_cast<float>(cell.y + cell.h) / tex.height;
+    pushQuad(x, y, left, top, w, h, u0, v0, u1, v1);
+}
+
 void drawRect(float x, float y, float w, float h) {
     if (!displayDrawing()) return;
-    SDL_Color color = vertexColor();
-    float left = -handleX, top = -handleY, right = left + w, bottom = top + h;
-    int base = static_cast<int>(vertices.size());
-    pushVertex(x + left * m00 + top * m01, y + left * m10 + top * m11, color, whiteU, whiteV);
-    pushVertex(x + right * m00 + top * m01, y + right * m10 + top * m11, color, whiteU, whiteV);
-    pushVertex(x + right * m00 + bottom * m01, y + right * m10 + bottom * m11, color, whiteU, whiteV);
-    pushVertex(x + left * m00 + bottom * m01, y + left * m10 + bottom * m11, color, whiteU, whiteV);
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    afterPrimitive();
+    pushQuad(x, y, -handleX, -handleY, w, h, whiteU, whiteV, whiteU, whiteV);
 }
 
 void drawOval(float x, float y, float w, float h) {
