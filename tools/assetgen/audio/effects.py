@@ -151,29 +151,30 @@ def morteplayer():
 
 
 def fire():
-    """The mud shot: a soft, short 'thup' of low-passed noise over a quick dropping tone.
-    It plays many times a minute, so it stays dull and brief."""
+    """The mud shot: a short, hollow 'thwup', a square wave dropping from 700 Hz under a wet
+    splash of band-passed noise. It plays many times a minute, so it stays brief and round; the
+    square wave carries it over the music without a sharp peak."""
     rng = np.random.default_rng(606)
-    n = _n(0.11)
+    n = _n(0.16)
     t = seconds(n)
-    cut = 500 + 2600 * np.exp(-t / 0.02)
-    puff = onepole_lp(onepole_lp(held_noise(rng, n, 9000), cut), cut) * env_exp(n, 0.035, 0.004)
-    thup = sine(phase_from_freq(sweep_exp(n, 420, 150, curve=0.6))) * env_exp(n, 0.03, 0.004)
-    y = 1.8 * puff + 0.8 * thup
-    return finish_effect(y, -4.0, fade_in=0.004, fade_out=0.02)
+    env = np.minimum(1.0, t / 0.004) * np.exp(-t / 0.06)
+    thup = onepole_lp(_tone(sweep_exp(n, 700, 190, curve=0.6), n, 0.5), 2600)
+    splash = svf(held_noise(rng, n, 10000), sweep_exp(n, 1800, 500, curve=0.7), q=1.6, mode="bp")
+    y = (0.8 * thup + 0.5 * splash) * env
+    return finish_effect(y, -4.0, fade_in=0.002, fade_out=0.03)
 
 
 def nofango():
-    """Empty gun: a dry double click and a short low buzz."""
+    """Empty gun: a dry double click and a short low buzz, the buzz carrying most of it."""
     rng = np.random.default_rng(707)
-    n = _n(0.3)
+    n = _n(0.32)
     y = np.zeros(n)
     for at in (0.0, 0.05):
         c = onepole_hp(held_noise(rng, _n(0.02), 12000), 2000) * env_exp(_n(0.02), 0.004, 0.0003)
-        mix_at(y, 0.8 * c, _n(at))
-    k = _n(0.13)
-    buzz = _tone(np.full(k, 98.0), k, 0.25) * env_adsr(k, 0.004, 0.05, 0.6, 0.09, 0.04)
-    mix_at(y, 0.4 * onepole_lp(buzz, 1400), _n(0.11))
+        mix_at(y, 0.3 * c, _n(at))
+    k = _n(0.2)
+    buzz = _tone(np.full(k, 110.0), k, 0.5) * env_adsr(k, 0.004, 0.05, 0.85, 0.16, 0.04)
+    mix_at(y, 0.9 * onepole_lp(buzz, 1800), _n(0.1))
     return finish_effect(y, -5.0, fade_in=0.001)
 
 

@@ -18,7 +18,8 @@ sys.path.insert(0, HERE)
 
 import effects  # noqa: E402
 import hums  # noqa: E402
-from synth import fade_ends, normalize  # noqa: E402
+import loudness  # noqa: E402
+from synth import fade_ends, limit  # noqa: E402
 from tunes import fanfares, level1, level2, level3, level4, super_loop, title  # noqa: E402
 from wavio import read_ogg, read_wav, write_ogg, write_wav  # noqa: E402
 
@@ -37,8 +38,8 @@ SOUNDS = {
     "taraok.wav": (effects.taraok, 22050, "effect"),
     "base.wav": (fanfares.base, 22050, "effect"),
     "suonocacca.wav": (effects.suonocacca, 22050, "effect"),
-    "ufo.ogg": (lambda: normalize(hums.ufo(), -2.0), 22050, "loop"),
-    "ovnix.wav": (lambda: normalize(hums.ovnix(), -1.5), 22050, "loop"),
+    "ufo.ogg": (hums.ufo, 22050, "loop"),
+    "ovnix.wav": (hums.ovnix, 22050, "loop"),
     "morteplayer.wav": (effects.morteplayer, 22050, "effect"),
     "fire.wav": (effects.fire, 22050, "effect"),
     "nofango.wav": (effects.nofango, 22050, "effect"),
@@ -56,6 +57,48 @@ SOUNDS = {
     "rocket.wav": (effects.rocket, 22050, "effect"),
 }
 
+# The mix, as the player hears it (after the game's volume: level music and super.ogg 0.65, the
+# hums 0.8, everything else 1.0). name -> (game volume, measure, target LUFS, peak ceiling dBFS).
+# Music and hums are set by their integrated loudness; an effect by its loudest 400 ms
+# (momentary), which is how loud the event sounds. Every target is given against the level
+# music. The ceilings, applied with a limiter, leave headroom for a death and a saucer shot over
+# the music and both hums (mix_check.py); a Vorbis file may overshoot its ceiling a little.
+MUSIC_LUFS = -26.5
+MUSIC = (0.65, "integrated", MUSIC_LUFS, -11.5)
+MIX = {
+    "musica.ogg": MUSIC, "saints.ogg": MUSIC, "popeye.ogg": MUSIC, "pacland.ogg": MUSIC,
+    "super.ogg": MUSIC,
+    # the title plays alone, at full volume, a little under the level music
+    "intro.ogg": (1.0, "integrated", MUSIC_LUFS - 1.0, -11.5),
+    # the saucers' hums: present, well under the music
+    "ufo.ogg": (0.8, "integrated", MUSIC_LUFS - 9.0, -1.5),
+    "ovnix.wav": (0.8, "integrated", MUSIC_LUFS - 9.0, -18.0),
+    # heard all the time: the throw, the jump and the hits
+    "fire.wav": (1.0, "momentary", MUSIC_LUFS + 7.0, -11.0),
+    "salto.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -7.0),
+    "rock.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -7.0),
+    "spalt.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -7.0),
+    "mortenemici.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -13.0),
+    # repeated while a key is held: above the music, under the rest
+    "corre.wav": (1.0, "momentary", MUSIC_LUFS + 4.5, -9.0),
+    "nofango.wav": (1.0, "momentary", MUSIC_LUFS + 3.0, -19.0),
+    # the events
+    "esplosione.wav": (1.0, "momentary", MUSIC_LUFS + 6.0, -13.0),
+    "morteplayer.wav": (1.0, "momentary", MUSIC_LUFS + 7.0, -16.0),
+    "taradead.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
+    "taraok.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
+    "suonocacca.wav": (1.0, "momentary", MUSIC_LUFS + 7.0, -4.0),
+    "spacedead.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
+    "bonus.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
+    "mario.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
+    "shotgun.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
+    "rocket.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
+    # the base fanfare plays alone, with no music under it
+    "base.wav": (1.0, "integrated", MUSIC_LUFS + 2.0, -4.0),
+}
+LOUDNESS_TOLERANCE = 0.5  # LU either way, checked by --check
+OGG_OVERSHOOT = 2.5  # dB: Vorbis rebuilds limited peaks higher; mix_check.py mixes decoded files
+
 
 def peak_db(x):
     m = np.max(np.abs(x))
@@ -69,29 +112,60 @@ def quiet_ends(x, sr):
     return np.concatenate([pad, fade_ends(x, 0.01, 0.01, sr), pad])
 
 
+def heard(x, sr, name):
+    """The file's loudness as the game plays it, by the measure its target uses, and its peak."""
+    volume, kind, _target, _ceiling = MIX[name]
+    m = loudness.measure(x, sr, volume)
+    return m[kind], peak_db(x)
+
+
+def master(x, sr, name):
+    """Sets a sound to its loudness target under its peak ceiling: gain to the target, the
+    limiter on any peak above the ceiling, and again until both hold."""
+    _volume, _kind, target, ceiling = MIX[name]
+    for _ in range(12):
+        level, peak = heard(x, sr, name)
+        x = x * 10 ** ((target - level) / 20)
+        if peak + target - level > ceiling:
+            # the limiter can leave a little DC behind on lopsided waves
+            x = limit(x, ceiling - 0.05, sr)
+            x = x - np.mean(x)
+            if SOUNDS[name][2] != "loop":
+                x = fade_ends(x, 0.001, 0.003, sr)
+        level, peak = heard(x, sr, name)
+        if abs(level - target) < 0.05 and peak <= ceiling:
+            break
+    return x
+
+
 def build(name, out_dir):
     fn, sr, role = SOUNDS[name]
     x = fn()
     if role in ("music", "track"):
         x = quiet_ends(x, sr)
+    x = master(x, sr, name)
     path = os.path.join(out_dir, name)
     if name.endswith(".wav"):
         write_wav(path, x, sr)
         return
-    # Vorbis can overshoot the input's peaks a little: measure the decoded file and, if needed,
-    # encode again from a quieter input.
+    # Vorbis moves the loudness and the peaks a little: measure the decoded file and, if needed,
+    # encode again from a corrected input.
     write_ogg(path, x, sr)
+    _volume, _kind, target, _ceiling = MIX[name]
     for _ in range(3):
         y, _meta = read_ogg(path)
-        over = peak_db(y) - (PEAK_LIMIT_DB - 0.3)
-        if over <= 0:
+        level, peak = heard(y, sr, name)
+        over = peak + target - level - (PEAK_LIMIT_DB - 0.3)
+        if abs(level - target) < 0.1 and over <= 0:
             break
-        x = x * 10 ** (-(over + 0.1) / 20)
+        x = x * 10 ** ((target - level - max(0.0, over + 0.1)) / 20)
         write_ogg(path, x, sr)
 
 
 def measure(path):
     x, (channels, width, rate) = read_ogg(path) if path.endswith(".ogg") else read_wav(path)
+    name = os.path.basename(path)
+    level = heard(x, rate, name)[0] if name in MIX else -120.0
     steps = np.abs(np.diff(x))
     mean_step = float(np.mean(steps)) if len(steps) else 0.0
     seam = abs(float(x[-1] - x[0]))
@@ -103,14 +177,15 @@ def measure(path):
         "dc": float(np.mean(x)), "first": float(x[0]), "last": float(x[-1]),
         "seam": seam, "seam_ratio": seam / mean_step if mean_step else 0.0,
         "centroid": float(np.sum(freqs * spec) / max(np.sum(spec), 1e-12)),
+        "heard": level,
     }
 
 
 def check(out_dir):
     """Prints the measurements of every file and returns the list of rule breaks."""
     problems = []
-    print("%-16s %5s %7s %7s %7s %8s %7s %7s %8s" % (
-        "file", "rate", "secs", "peak", "rms", "dc", "edge", "seam/s", "centroid"))
+    print("%-16s %5s %7s %7s %7s %7s %8s %7s %7s %8s" % (
+        "file", "rate", "secs", "peak", "rms", "heard", "dc", "edge", "seam/s", "centroid"))
     for name, (_fn, sr, role) in SOUNDS.items():
         path = os.path.join(out_dir, name)
         if not os.path.exists(path):
@@ -118,9 +193,15 @@ def check(out_dir):
             continue
         m = measure(path)
         edge = max(abs(m["first"]), abs(m["last"]))
-        print("%-16s %5d %7.2f %7.2f %7.2f %8.5f %7.4f %7.2f %8.0f" % (
-            name, m["rate"], m["seconds"], m["peak_db"], m["rms_db"], m["dc"], edge,
+        print("%-16s %5d %7.2f %7.2f %7.2f %7.2f %8.5f %7.4f %7.2f %8.0f" % (
+            name, m["rate"], m["seconds"], m["peak_db"], m["rms_db"], m["heard"], m["dc"], edge,
             m["seam_ratio"], m["centroid"]))
+        _volume, kind, target, ceiling = MIX[name]
+        if abs(m["heard"] - target) > LOUDNESS_TOLERANCE:
+            problems.append(name + ": heard at %.1f LUFS (%s), the target is %.1f" % (
+                m["heard"], kind, target))
+        if m["peak_db"] > ceiling + (OGG_OVERSHOOT if name.endswith(".ogg") else 0.05):
+            problems.append(name + ": peak %.2f dBFS above its ceiling %.1f" % (m["peak_db"], ceiling))
         if (m["channels"], m["rate"]) != (1, sr) or m["bits"] != 16:
             problems.append(name + ": wrong format")
         if m["peak_db"] > PEAK_LIMIT_DB:
@@ -155,8 +236,11 @@ def main():
         if name not in SOUNDS:
             print("unknown sound:", name)
             return 2
+        path = os.path.join(args.out, name)
         build(name, args.out)
-        print("wrote", os.path.join(args.out, name))
+        m = measure(path)
+        print("wrote %-28s %6.2f s  peak %6.2f dBFS  heard %6.2f LUFS (%s at %.2f)" % (
+            path, m["seconds"], m["peak_db"], m["heard"], MIX[name][1], MIX[name][0]))
     return 0
 
 

@@ -222,3 +222,23 @@ def finish_effect(x, peak_db=-1.5, fade_in=0.003, fade_out=0.008, sr=SR):
 
 def to_int16(x):
     return np.clip(np.round(x * 32767.0), -32767, 32767).astype(np.int16)
+
+
+def limit(x, ceiling_db, sr=SR, attack=0.002, release=0.015):
+    """Look-ahead peak limiter: the gain dips smoothly over `attack` around each peak that would
+    pass the ceiling and recovers over `release`, so loud effects keep their punch with a lower
+    peak. Silence stays silence, so faded ends stay at zero."""
+    c = 10 ** (ceiling_db / 20.0)
+    need = np.minimum(1.0, c / np.maximum(np.abs(x), 1e-12))
+    a = max(1, int(attack * sr))
+    padded = np.pad(need, (a, a), constant_values=1.0)
+    lowest = np.lib.stride_tricks.sliding_window_view(padded, 2 * a + 1).min(axis=1)
+    kernel = np.ones(a + 1) / (a + 1)
+    smooth = np.convolve(np.pad(lowest, (a // 2, a - a // 2), mode="edge"), kernel, mode="valid")
+    r = 1.0 - np.exp(-1.0 / (release * sr))
+    gain = np.empty_like(smooth)
+    g = 1.0
+    for i in range(len(smooth)):
+        g = min(smooth[i], g + (1.0 - g) * r)
+        gain[i] = g
+    return x * gain
