@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -16,6 +18,7 @@ struct Stream {
 namespace {
 
 std::string appDirectory = ".";
+std::string exeDirectory = ".";
 
 }  // namespace
 
@@ -24,19 +27,25 @@ void initAppDir() {
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return;
     path[n] = 0;
-    std::string dir(path);
-    size_t slash = dir.find_last_of('/');
-    if (slash == std::string::npos) return;
-    dir.resize(slash);
-    setAppDir(dir.empty() ? "/" : dir);
+    const char* slash = std::strrchr(path, '/');
+    if (!slash) return;
+    std::string dir = slash == path ? std::string("/") : std::string(path, static_cast<size_t>(slash - path));
+    exeDirectory = dir;
+    int changed = chdir(dir.c_str());
+    (void)changed;
+    // With no usable folder at all the files stay beside the executable: reading still works,
+    // and each failed write says why.
+    std::string chosen = chooseFilesFolder(dir, folderWritable, currentFolderEnvironment());
+    appDirectory = chosen.empty() ? dir : chosen;
 }
 
 const std::string& appDir() { return appDirectory; }
 
+const std::string& executableDir() { return exeDirectory; }
+
 void setAppDir(const std::string& dir) {
+    // The path is kept as given (a backslash is a plain character in a file name here).
     std::string clean = dir;
-    for (char& c : clean)
-        if (c == '\\') c = '/';
     while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
     appDirectory = clean;
     // The game's files are opened relative to the working directory as well.
@@ -50,7 +59,32 @@ Stream* readFile(const std::string& path) {
     return new Stream{f, false, false};
 }
 
+// Creates the folder and any missing parents; the player's data folder is private (0700).
+bool makeFolders(const std::string& dir) {
+    for (size_t i = 1; i <= dir.size(); i++) {
+        if (i < dir.size() && dir[i] != '/') continue;
+        std::string part = dir.substr(0, i);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat info;
+    return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+namespace {
+
+// The game's own folder is created on first need: an installed game's data folder does not
+// exist until something is written there.
+bool inMissingAppDir(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos || path.substr(0, slash) != appDirectory) return false;
+    struct stat info;
+    return stat(appDirectory.c_str(), &info) != 0 && errno == ENOENT;
+}
+
+}  // namespace
+
 Stream* writeFile(const std::string& path) {
+    if (inMissingAppDir(path)) makeFolders(appDirectory);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return nullptr;
     return new Stream{f, true, false};

@@ -11,7 +11,10 @@
 // ---- core.cpp, files.cpp, input.cpp ----
 void setPlatformError(const std::string& message);
 void freezeClock(bool frozen);  // frame input: milliSecs() keeps one reading until unfrozen
-void initAppDir();  // finds the executable's directory and makes it the working directory
+// Finds the executable's directory, makes it the working directory and chooses the folder of
+// the game's files.
+void initAppDir();
+bool makeFolders(const std::string& dir);  // mkdir -p, new folders private
 void resetKeyboard();
 
 // ---- display.cpp ----

@@ -8,6 +8,7 @@
 // (software renderer on an offscreen 1366 x 768 surface, virtual clock, scripted keys, a silent
 // sound layer that still keeps channels and their durations in virtual time).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -129,8 +130,26 @@ float soundSeconds(Sound* sound);                      // length of one pass, fo
 
 // ---- files and strings -----------------------------------------------------------------------
 
-const std::string& appDir();  // the executable's directory, forward slashes, no trailing slash
+// The folder of the game's files (settings, hiscore.txt, the two reports), no trailing slash:
+// the executable's directory when it is writable, else the player's data folder (see
+// chooseFilesFolder). The working directory is always the executable's directory.
+const std::string& appDir();
+const std::string& executableDir();
 void setAppDir(const std::string& dir);  // tests and tools only: write the game's files elsewhere
+
+// What the choice of folder looks at, gathered by the caller so that every branch can be tried
+// on any machine.
+struct FolderEnvironment {
+    std::string xdgDataHome;  // $XDG_DATA_HOME, empty when unset
+    std::string home;         // $HOME, empty when unset
+};
+FolderEnvironment currentFolderEnvironment();
+using FolderProbe = std::function<bool(const std::string& dir)>;
+bool folderWritable(const std::string& dir);  // the probe the game uses
+// exeDir when the probe finds it writable; otherwise $XDG_DATA_HOME/fangorama (by default
+// ~/.local/share/fangorama), which need not exist yet. Empty when there is no usable folder.
+std::string chooseFilesFolder(const std::string& exeDir, const FolderProbe& writable,
+                              const FolderEnvironment& env);
 
 Stream* readFile(const std::string& path);
 Stream* writeFile(const std::string& path);  // create or truncate
