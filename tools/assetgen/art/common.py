@@ -284,3 +284,16 @@ def silhouette(paint_rgba, alpha, ring=3, ink=INK):
     out[..., 3] = np.round(alpha * 255).astype(np.uint8)
     out[out[..., 3] == 0, :3] = 0
     return out
+
+
+def soft_rim(paint_rgba, alpha, width=2.5, ink=INK):
+    """Gives a painted picture a smooth silhouette (alpha 0..1, anti-aliased) and an ink rim of
+    about `width` pixels inside its edge that follows the curves rather than the pixel grid."""
+    sigma = width / 1.04  # a blurred straight edge passes 0.85 about 1.04 sigma inside it
+    inner = np.clip((_blur(alpha, sigma) - 0.85) * 6.0 + 0.5, 0.0, 1.0)
+    out = paint_rgba.copy()
+    for i in range(3):
+        out[..., i] = np.round(out[..., i] * inner + ink[i] * 255 * (1 - inner)).astype(np.uint8)
+    out[..., 3] = np.round(alpha * 255).astype(np.uint8)
+    out[out[..., 3] == 0, :3] = 0
+    return out

@@ -7,7 +7,7 @@ import numpy as np
 
 from . import common as C
 from .common import rgb, INK
-from .outlines import outlined_picture, strip_mask
+from .outlines import chain_polygons, outlined_picture, strip_mask
 
 # ---- saucers ------------------------------------------------------------------------------------
 
@@ -123,31 +123,39 @@ POSE = {
 }
 
 
-def _wing(ctx, root, tip, far, edge=None):
-    """A bat wing clipped by the outline: a bone along the leading edge, finger bones down to
-    the trailing edge and membrane panels in two tones between them."""
+def _wing(ctx, root, tip, far, edge, up):
+    """A bat wing, painted past the outline and cut by it: membrane panels between three finger
+    bones that fan from the wrist to the trailing edge, the arm bone along the real leading edge
+    with a lit rim and a knuckle at the wrist. Raised wings show their darker underside."""
     rx, ry = root
     tx, ty = tip
     dx, dy = tx - rx, ty - ry
     n = math.hypot(dx, dy)
-    px, py = -dy / n, dx / n
+    ux, uy = dx / n, dy / n
+    px, py = -uy, ux
     if py < 0:
         px, py = -px, -py  # toward the trailing edge
-    base = C.shade(WING, 0.82) if far else WING
-    lead = lambda t: (rx + dx * t - px * 10, ry + dy * t - py * 10)
-    knots = [lead(t) for t in (0.0, 0.3, 0.55, 0.8, 1.0)]
-    ends = [(x + px * 90, y + py * 90) for x, y in knots]
-    for i in range(len(knots) - 1):
-        col = C.light(base, 0.2) if i % 2 else base
-        C.flat(ctx, lambda c, i=i: C.poly(c, [knots[i], knots[i + 1], ends[i + 1], ends[i]]), col)
-    for k, e in zip(knots[1:4], ends[1:4]):
-        C.line(ctx, [k, e], BONE, 3.0)
-    # the arm bone follows the wing's real leading edge: the top of the outline, column by column
-    if edge:
-        C.line(ctx, [(x, y + 4) for x, y in edge], C.light(base, 0.45), 7)
-        C.line(ctx, [(x, y + 10) for x, y in edge] + [(rx, ry)], BONE, 4.0)
-    else:
-        C.line(ctx, [(rx, ry), lead(1.0)], BONE, 4.0)
+    base = WING
+    if far:
+        base = C.shade(base, 0.82)
+    if up:
+        base = C.shade(base, 0.9)
+    arm = [(rx, ry)] + [(x, y + 10) for x, y in edge]
+    wx, wy = arm[max(1, int(len(arm) * 0.45))]
+    ray = lambda a, r=420: (wx + (ux * math.cos(a) + px * math.sin(a)) * r,
+                            wy + (uy * math.cos(a) + py * math.sin(a)) * r)
+    angles = [math.radians(a) for a in (0, 28, 58, 92, 150)]
+    # the inner panel between the body and the last finger, then the panels between fingers
+    C.flat(ctx, lambda c: C.poly(c, [(rx - ux * 60, ry - uy * 60), (wx, wy), ray(angles[-1]), ray(angles[-2])]), C.shade(base, 0.9))
+    for i in range(len(angles) - 2):
+        col = C.light(base, 0.14) if i % 2 else base
+        C.flat(ctx, lambda c, i=i: C.poly(c, [(wx, wy), ray(angles[i]), ray(angles[i + 1])]), col)
+    for a in angles[1:4]:
+        C.line(ctx, [(wx, wy), ray(a)], C.shade(BONE, 0.9) if up else BONE, 3.2)
+    # the arm bone follows the leading edge: the top of the outline, column by column
+    C.line(ctx, [(x, y + 4) for x, y in edge], C.light(base, 0.45), 7)
+    C.line(ctx, arm, BONE, 4.5)
+    C.flat(ctx, lambda c: C.ellipse(c, wx, wy, 4.5, 4.5), C.light(BONE, 0.2))
 
 
 def _leading_edge(mask, root, tip, body_top):
@@ -169,6 +177,23 @@ def _leading_edge(mask, root, tip, body_top):
     return [p for p in pts if abs(p[0] - root[0]) > 24]
 
 
+def _polyline_span(pts, x0, x1, step=6):
+    """Points of a polyline (x increasing) sampled between x0 and x1."""
+    xs = np.arange(x0, x1 + 1, step)
+    return list(zip(xs, np.interp(xs, [x for x, _ in pts], [y for _, y in pts])))
+
+
+def _zok_edge(frame):
+    """The dragon's contour: smooth curves along its outline's strips, cutting every step of
+    the staircase in half (wings, body, head and legs each drawn as one shape)."""
+    polys = chain_polygons("zok%d" % frame)
+
+    def edge(ctx):
+        for pts in polys:
+            C.poly(ctx, pts, 1.0)
+    return edge
+
+
 def _paint_zok(frame):
     p = POSE[frame]
 
@@ -178,12 +203,15 @@ def _paint_zok(frame):
         mask = strip_mask("zok%d" % frame, 448, 294)
         for i, far in ((0, True), (1, False)):
             edge = _leading_edge(mask, p["roots"][i], p["tips"][i], p["roots"][i][1])
-            _wing(ctx, p["roots"][i], p["tips"][i], far, edge)
+            _wing(ctx, p["roots"][i], p["tips"][i], far, edge, up=frame == 1)
         top = p["body_top"]
         body = lambda c: C.poly(c, top + [(460, 310), (-10, 310)])
         C.flat(ctx, body, SCALES)
         # the lit top of the body and tail
         C.flat(ctx, lambda c: C.poly(c, top + [(x, y + 9) for x, y in top[::-1]]), C.light(SCALES, 0.3))
+        # ink where the wings meet the back
+        roots_x = [x for x, _y in p["roots"]]
+        C.line(ctx, [(x, y - 1) for x, y in _polyline_span(top, min(roots_x) - 40, max(roots_x) + 50)], INK, 3.0)
         bx, by = p["belly"]
         C.flat(ctx, lambda c: C.ellipse(c, bx + 10, by + 10, 100, 14, -3), BELLY)
         for k in range(7):
@@ -198,11 +226,15 @@ def _paint_zok(frame):
         tx, ty = sp[-1]
         C.flat(ctx, lambda c: C.poly(c, [(tx - 30, ty - 8), (tx + 12, ty - 20), (tx + 12, ty + 20)]), rgb(255, 150, 60))
         C.flat(ctx, lambda c: C.poly(c, [(-10, 270), (300, 270), (300, 310), (-10, 310)]), C.shade(SCALES, 0.72))
-        # legs with claws
+        # legs: a dark thigh down to the outline's foot, a lighter foot and three claws
         for lx, ly in p["legs"]:
-            C.flat(ctx, lambda c: C.poly(c, [(lx - 16, ly - 10), (lx + 16, ly - 10), (lx + 16, ly + 12), (lx - 16, ly + 12)]), C.shade(SCALES, 0.85))
+            cols = mask[:, max(0, lx - 6): lx + 6]
+            foot = int(np.nonzero(cols.any(axis=1))[0].max()) + 1
+            C.flat(ctx, lambda c: C.rrect(c, lx - 20, ly - 20, 40, foot - ly + 20, 8), C.shade(SCALES, 0.8))
+            C.flat(ctx, lambda c: C.rrect(c, lx - 20, foot - 9, 40, 12, 4), C.shade(SCALES, 0.95))
             for k in range(3):
-                C.flat(ctx, lambda c, k=k: C.poly(c, [(lx - 14 + k * 10, ly + 1), (lx - 7 + k * 10, ly + 1), (lx - 10 + k * 10, ly + 14)]), HORN)
+                x = lx - 12 + k * 9
+                C.flat(ctx, lambda c, x=x: C.poly(c, [(x - 3, foot - 7), (x + 4, foot - 7), (x - 3, foot + 1)], 0.2), HORN)
         # head: looks left, at the player
         hx, hy = p["head"]
         C.flat(ctx, lambda c: C.poly(c, [(hx - 40, hy - 6), (hx + 20, hy - 24), (hx + 40, hy), (hx + 20, hy + 24), (hx - 40, hy + 20)], 0.5), C.light(SCALES, 0.15))
@@ -225,24 +257,46 @@ def _paint_zok(frame):
 
 
 def zok_anim():
-    cells = [outlined_picture("zok%d" % f, 448, 294, _paint_zok(f), sigma=3.0) for f in (0, 1)]
+    cells = [outlined_picture("zok%d" % f, 448, 294, _paint_zok(f), edge=_zok_edge(f), rim=2.5)
+             for f in (0, 1)]
     return np.concatenate(cells, axis=1)
 
 
 def zok_single():
     # the gliding pose: the wings-down outline stretched to the wider picture
-    return outlined_picture("zok0", 640, 314, _paint_zok(0), sigma=3.0, scale=(640 / 448, 314 / 294))
+    return outlined_picture("zok0", 640, 314, _paint_zok(0), scale=(640 / 448, 314 / 294),
+                            edge=_zok_edge(0), rim=3.0)
 
 
 def dragon_pieces():
-    # dragon3: a torn wing
+    # dragon3: a torn wing, drawn like the live ones: the arm bone along the top, fingers
+    # fanning from the wrist, membrane panels scalloped between the finger tips, one panel torn
     cv = C.Canvas(291, 114)
     ctx = cv.ctx
-    wing = lambda c: C.poly(c, [(6, 100), (60, 60), (150, 22), (286, 6), (230, 40), (200, 56), (150, 70), (110, 86), (60, 106)], 0.3)
-    C.cel(ctx, wing, WING, lw=3.5, d=6)
-    for t in [(200, 56), (150, 70), (110, 86)]:
-        C.line(ctx, [(20, 96), t], BONE, 3.0)
-    C.line(ctx, [(10, 98), (150, 26), (282, 8)], BONE, 5.5, curve=True)
+    wrist = (132, 40)
+    tips = [(282, 9), (236, 40), (176, 74), (104, 104), (40, 108)]
+    edge = [(8, 100), (60, 70), (132, 40), (210, 18), (284, 7)]
+    trailing = [tips[0], (262, 30), tips[1], (214, 62), (204, 52), (194, 70), tips[2],
+                (140, 96), tips[3], (70, 110), tips[4], (12, 108)]
+    membrane = lambda c: C.poly(c, edge + trailing[1:], 0.25)
+    C.cel(ctx, membrane, WING, lw=3.5, d=5, hl=False)
+    ctx.save()
+    membrane(ctx)
+    ctx.clip()
+    for i in range(len(tips) - 1):
+        col = C.light(WING, 0.14) if i % 2 else C.shade(WING, 0.92)
+        C.flat(ctx, lambda c, i=i: C.poly(c, [wrist, (tips[i][0] + 2, tips[i][1] + 2), tips[i + 1]]), col)
+    for t in tips[1:4]:
+        C.line(ctx, [wrist, t], BONE, 3.2)
+    C.line(ctx, [(x, y + 4) for x, y in edge[1:]], C.light(WING, 0.45), 6)
+    ctx.restore()
+    C.line(ctx, edge, BONE, 5.0)
+    C.flat(ctx, lambda c: C.ellipse(c, wrist[0], wrist[1], 5, 5), C.light(BONE, 0.2))
+    C.flat(ctx, lambda c: C.poly(c, [(2, 96), (12, 92), (16, 104), (6, 108)], 0.3), HORN, lw=2.0)  # the snapped bone
+    membrane(ctx)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(3.0)
+    ctx.stroke()
     wing_piece = cv.rgba()
     # dragon1: the head
     cv = C.Canvas(101, 96)
@@ -259,12 +313,15 @@ def dragon_pieces():
     C.line(ctx, [(38, 43), (50, 49)], INK, 2.5)
     C.line(ctx, [(38, 49), (50, 43)], INK, 2.5)
     head_piece = cv.rgba()
-    # dragon2: a clawed leg
+    # dragon2: a clawed leg like the live dragon's: thigh, shin and a foot with three claws
     cv = C.Canvas(84, 49)
     ctx = cv.ctx
-    C.cel(ctx, lambda c: C.poly(c, [(4, 14), (30, 6), (58, 12), (66, 30), (44, 40), (8, 34)], 0.5), SCALES, lw=3, d=4)
     for k in range(3):
-        C.cel(ctx, lambda c, k=k: C.poly(c, [(56 + k * 2, 18 + k * 7), (80, 24 + k * 8), (60, 28 + k * 7)], 0.2), HORN, lw=2, hl=False)
+        C.cel(ctx, lambda c, k=k: C.poly(c, [(58, 22 + k * 7), (81, 26 + k * 8), (58, 30 + k * 7)], 0.25), HORN, lw=2, hl=False)
+    C.cel(ctx, lambda c: C.rrect(c, 30, 18, 34, 22, 8), C.shade(SCALES, 0.95), lw=2.5, d=3)
+    C.cel(ctx, lambda c: C.ellipse(c, 22, 20, 18, 15, -10), SCALES, lw=2.8, d=4)
+    for x, y in ((16, 16), (26, 12), (24, 26)):
+        C.flat(ctx, lambda c, x=x, y=y: C.ellipse(c, x, y, 2.6, 1.8), C.shade(SCALES, 0.8))
     leg_piece = cv.rgba()
     return {"dragon3.png": wing_piece, "dragon1.png": head_piece, "dragon2.png": leg_piece}
 

@@ -24,20 +24,46 @@ def _speckles(ctx, seed, box, n, colour, r=(1.0, 2.2)):
         ctx.fill()
 
 
+# The low rock's edge: through the middles of its outline's steps, with a crest in place of
+# the outline's flat top, so it reads as a whole stone rather than a clipped one.
+LOW_EDGE = [(44, 6), (49, 2.6), (55, 0.6), (60, 0.3), (66, 1.6), (72, 3.4), (77, 6),
+            (91, 15), (102, 25), (105, 35), (114, 45), (119, 52.5), (127.6, 60.5), (127.6, 66),
+            (0.4, 66), (0.4, 60.5), (6, 52.5), (7, 45), (13, 35), (24, 25), (27, 15)]
+
+
+def _low_edge(ctx):
+    C.poly(ctx, LOW_EDGE, 0.45)
+
+
 def _paint_low(ctx):
     ctx.set_source_rgb(*STONE)
     ctx.paint()
-    C.flat(ctx, lambda c: C.poly(c, [(44, -2), (68, -2), (52, 24), (34, 46), (14, 69), (-2, 69), (-2, 52), (12, 34), (26, 16)], 0.4), STONE_LIGHT)
-    C.flat(ctx, lambda c: C.poly(c, [(78, -2), (130, 60), (130, 70), (74, 70), (92, 46), (96, 24)], 0.4), STONE_DARK)
+    # lit face on the left, shadowed face on the right, meeting on a ridge under the crest
+    C.flat(ctx, lambda c: C.poly(c, [(20, -2), (58, -2), (54, 20), (44, 36), (30, 50), (12, 69), (-2, 69), (-2, 40), (10, 24)], 0.4), STONE_LIGHT)
+    C.flat(ctx, lambda c: C.poly(c, [(64, -2), (80, 4), (130, 58), (130, 70), (76, 70), (90, 46), (80, 24)], 0.4), STONE_DARK)
     C.flat(ctx, lambda c: C.poly(c, [(-2, 60), (130, 60), (130, 70), (-2, 70)]), C.shade(STONE_DARK, 0.8))
-    _speckles(ctx, 11, (8, 10, 120, 58), 26, C.shade(STONE, 0.75))
-    _speckles(ctx, 12, (20, 6, 70, 40), 10, C.light(STONE_LIGHT, 0.5), (0.8, 1.4))
-    C.line(ctx, [(63, 6), (56, 22), (61, 36), (54, 50)], INK, 2.2)
-    C.line(ctx, [(56, 22), (46, 28)], INK, 1.8)
+    C.flat(ctx, lambda c: C.ellipse(c, 46, 10, 7, 2.2, -35), C.light(STONE_LIGHT, 0.5))
+    _speckles(ctx, 11, (8, 12, 120, 58), 26, C.shade(STONE, 0.75))
+    _speckles(ctx, 12, (20, 10, 62, 40), 10, C.light(STONE_LIGHT, 0.5), (0.8, 1.4))
+    C.line(ctx, [(60, 2), (62, 14), (57, 26), (62, 38), (55, 52)], INK, 2.2)
+    C.line(ctx, [(57, 26), (46, 31)], INK, 1.8)
     C.line(ctx, [(98, 36), (106, 48), (104, 58)], INK, 2.0)
     C.line(ctx, [(27, 44), (22, 52)], INK, 1.8)
     for x in (10, 38, 88, 115):
         C.flat(ctx, lambda c, x=x: C.poly(c, [(x - 8, 63), (x - 4, 55), (x, 60), (x + 3, 53), (x + 7, 63)], 0.3), MOSS)
+
+
+# The tall rock's edge: through the middles of its outline's steps, rising to a point where
+# the outline has a flat cap.
+TALL_EDGE = [(51.5, 4), (54, 1.2), (56.5, 0.2), (59, 1.4), (61, 4.5), (63.5, 8.5), (66, 14),
+             (69, 21), (70.5, 28), (74, 35), (76, 45), (76.5, 52.5), (78, 62.5), (82, 75), (85, 90),
+             (86, 112.5), (88, 127.5), (90.6, 133.5), (90.6, 137), (0.4, 137), (1, 133.5),
+             (3, 127.5), (6, 112.5), (14, 90), (16, 75), (17, 62.5), (19, 52.5), (23, 45),
+             (26, 35), (30, 27.5), (35, 20), (40, 13), (45.5, 7.5)]
+
+
+def _tall_edge(ctx):
+    C.poly(ctx, TALL_EDGE, 0.45)
 
 
 def _paint_tall(ctx):
@@ -59,11 +85,11 @@ def _paint_tall(ctx):
 
 
 def rock_low():
-    return outlined_picture("rock_low", 128, 69, _paint_low, sigma=3.0)
+    return outlined_picture("rock_low", 128, 69, _paint_low, edge=_low_edge, rim=2.6)
 
 
 def rock_tall():
-    return outlined_picture("rock_tall", 91, 140, _paint_tall, sigma=3.0)
+    return outlined_picture("rock_tall", 91, 140, _paint_tall, edge=_tall_edge, rim=2.6)
 
 
 BOULDER = rgb(176, 112, 70)

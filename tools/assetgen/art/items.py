@@ -83,18 +83,27 @@ def missile():
     return cv.rgba()
 
 
+RIM = rgb(255, 240, 190)  # the pale rim that keeps mud shots visible on mud-coloured ground
+
+
 def bullet():
+    """A glob of mud flying right: dark ink inside a pale rim, so it reads on the night sky,
+    the hills and the brown ground alike, a wet highlight and two pale speed streaks."""
     cv = C.Canvas(24, 10)
     ctx = cv.ctx
-    for k, (x, w) in enumerate(((4, 3.5), (9, 2.5))):
-        C.line(ctx, [(x - w, 5), (x + w, 5)], MUD_LIGHT, 2 - k * 0.5)
-    C.cel(ctx, lambda c: C.poly(c, [(8, 5), (14, 1.3), (20, 1.2), (22.8, 5), (20, 8.8), (14, 8.7)], 0.8), MUD, lw=1.8, d=1.4, hl_box=(17, 3.5, 2, 1))
+    glob = lambda c: C.poly(c, [(9, 5), (14, 1.9), (19.5, 1.8), (22.4, 5), (19.5, 8.2), (14, 8.1)], 0.8)
+    for y, x0, x1, lw in ((3.2, 1.2, 9.5, 1.6), (6.8, 3.5, 10.5, 1.6)):
+        C.line(ctx, [(x0, y), (x1, y)], RIM, lw)
+    C.flat(ctx, glob, RIM, lw=3.4, ink=RIM)
+    C.cel(ctx, glob, MUD, lw=1.4, d=1.3, hl=False)
+    C.flat(ctx, lambda c: C.ellipse(c, 17.3, 3.9, 2.4, 1.1, -10), C.light(MUD_LIGHT, 0.6))
     return cv.rgba()
 
 
 def air():
     cv = C.Canvas(7, 7)
-    C.flat(cv.ctx, lambda c: C.ellipse(c, 3.5, 3.5, 2.6, 2.6), MUD, lw=1.2)
+    C.flat(cv.ctx, lambda c: C.ellipse(c, 3.5, 3.5, 3.3, 3.3), RIM)
+    C.flat(cv.ctx, lambda c: C.ellipse(c, 3.5, 3.5, 2.3, 2.3), MUD, lw=1.1)
     C.flat(cv.ctx, lambda c: C.ellipse(c, 2.8, 2.8, 0.8, 0.8), MUD_LIGHT)
     return cv.rgba()
 
@@ -102,13 +111,20 @@ def air():
 def bulletexplo():
     cv = C.Canvas(38, 32)
     ctx = cv.ctx
-    C.cel(ctx, lambda c: C.blob(c, 19, 17, 10, 7, 41, depth=0.3), MUD, lw=2.5, d=2.5)
+    splat = lambda c: C.blob(c, 19, 17, 10, 7, 41, depth=0.3)
     rng = np.random.RandomState(42)
+    drops = []
     for k in range(7):
         a = k * 51 + rng.uniform(0, 20)
         r = 13 + rng.uniform(0, 3)
-        x, y = 19 + math.cos(math.radians(a)) * r, 17 + math.sin(math.radians(a)) * r * 0.8
-        s = rng.uniform(1.8, 3.0)
+        drops.append((19 + math.cos(math.radians(a)) * r, 17 + math.sin(math.radians(a)) * r * 0.8,
+                      rng.uniform(1.8, 3.0)))
+    # the same pale rim as the shot, under everything, so the splat reads on any ground
+    C.flat(ctx, splat, RIM, lw=4.2, ink=RIM)
+    for x, y, s in drops:
+        C.flat(ctx, lambda c: C.ellipse(c, x, y, s + 1.1, s + 1.1), RIM)
+    C.cel(ctx, splat, MUD, lw=2.5, d=2.5)
+    for x, y, s in drops:
         C.flat(ctx, lambda c: C.ellipse(c, x, y, s, s), MUD, lw=1.5)
     return cv.rgba()
 

@@ -50,6 +50,9 @@ def strip_mask(key, w, h):
 # A smooth edge through the middles of the strips' sides is used when it still agrees with the
 # strips on this share of the pixels; otherwise the staircase is only softened.
 POLYGON_AGREEMENT = 0.97
+# A shape drawn along the strips (smooth contours between and across their steps) must still
+# agree on this share; the hit tests allow 95 %.
+DRAWN_AGREEMENT = 0.96
 
 
 def _edge_polygon(key, w, h, scale):
@@ -69,11 +72,23 @@ def _edge_polygon(key, w, h, scale):
     return cv.rgba()[..., 3] / 255.0
 
 
-def outlined_picture(key, w, h, paint, sigma=1.2, ring=3, scale=(1.0, 1.0), min_agree=0.98):
+def _path_alpha(edge, w, h, scale):
+    from . import common
+
+    cv = common.Canvas(w, h)
+    cv.ctx.scale(*scale)
+    common.flat(cv.ctx, edge, (1, 1, 1))
+    return cv.rgba()[..., 3] / 255.0
+
+
+def outlined_picture(key, w, h, paint, sigma=1.2, ring=3, scale=(1.0, 1.0), min_agree=0.98,
+                     edge=None, rim=None):
     """A picture whose silhouette is the hit outline `key`: the strips are rasterised, their
     staircase softened (only while agreement stays above min_agree), `paint(ctx)` fills the
     inside and a dark rim is laid just inside the edge. With `scale` the outline and the
-    painting are stretched together (for a pose drawn from an outline at another size)."""
+    painting are stretched together (for a pose drawn from an outline at another size).
+    `edge(ctx)`, when given, draws the edge path itself (a shape drawn along the strips); with
+    `rim` (pixels) its ink rim follows that smooth edge instead of the pixel grid."""
     from . import common
 
     if scale == (1.0, 1.0):
@@ -85,8 +100,13 @@ def outlined_picture(key, w, h, paint, sigma=1.2, ring=3, scale=(1.0, 1.0), min_
         mask = np.zeros((h, w), bool)
         for top, bottom, left, right in strips(key):
             mask |= ((ys > top) & (ys < bottom))[:, None] & ((xs > left) & (xs < right))[None, :]
-    alpha = _edge_polygon(key, w, h, scale)
-    if alpha is None or common.agreement(np.round(alpha * 255), mask) < POLYGON_AGREEMENT:
+    alpha = _edge_polygon(key, w, h, scale) if edge is None else _path_alpha(edge, w, h, scale)
+    if edge is not None:
+        agree = common.agreement(np.round(alpha * 255), mask)
+        if agree < DRAWN_AGREEMENT:
+            raise ValueError("%s: the drawn edge agrees with the outline on only %.1f %% of "
+                             "the pixels" % (key, 100 * agree))
+    elif alpha is None or common.agreement(np.round(alpha * 255), mask) < POLYGON_AGREEMENT:
         while True:
             alpha = common.smooth_mask(mask, sigma)
             if sigma <= 0 or common.agreement(np.round(alpha * 255), mask) >= min_agree:
@@ -96,4 +116,69 @@ def outlined_picture(key, w, h, paint, sigma=1.2, ring=3, scale=(1.0, 1.0), min_
     cv.ctx.scale(*scale)
     paint(cv.ctx)
     painted = cv.rgba()
+    if rim:
+        return common.soft_rim(painted, alpha, rim)
     return common.silhouette(painted, alpha, ring=ring)
+
+
+def strip_chains(key):
+    """The outline as chains of strips, one strip per row band, each running on from the one
+    above while neither splits nor merges: a wing, the tail, a leg. Where a strip splits, the
+    branches reach up into it; where strips merge, they reach down into the strip below; so
+    the drawn shapes overlap there instead of leaving a notch. Returns (strips, link above or
+    None, link below or None) per chain."""
+    table = strips(key)
+    bands = sorted({(t, b) for t, b, _l, _r in table})
+    rows = [sorted(s for s in table if (s[0], s[1]) == band) for band in bands]
+    touch = lambda a, b: a[1] == b[0] and a[2] < b[3] and a[3] > b[2]
+    chain_of = {}
+    chains = []
+    for i, row in enumerate(rows):
+        prev = rows[i - 1] if i else []
+        nxt = rows[i + 1] if i + 1 < len(rows) else []
+        for s in row:
+            ups = [u for u in prev if touch(u, s)]
+            if len(ups) == 1 and [d for d in row if touch(ups[0], d)] == [s]:
+                chain_of[ups[0]][0].append(s)
+                chain_of[s] = chain_of[ups[0]]
+                continue
+            chain = [[s], ups[0] if len(ups) == 1 else None, None]
+            chains.append(chain)
+            chain_of[s] = chain
+        for s in row:
+            downs = [d for d in nxt if touch(s, d)]
+            if len(downs) == 1 and len([u for u in row if touch(u, downs[0])]) > 1:
+                chain_of[s][2] = downs[0]
+    return [(c[0], c[1], c[2]) for c in chains]
+
+
+def chain_polygons(key):
+    """One polygon per chain through the middles of its strips' sides, so a staircase becomes
+    a slope that cuts every step in half; a chain's ends reach into the strips it is linked to."""
+    polys = []
+    for run, above, below in strip_chains(key):
+        if max(r - l for _t, _b, l, r in run) < 4:
+            continue  # a sliver of the tracing, too thin to draw
+        left, right = [], []
+        for top, bottom, l, r in run:
+            y = (top + bottom) / 2
+            left.append((l, y))
+            right.append((r, y))
+        t0, _b0, l0, r0 = run[0]
+        if above:
+            y = (above[0] + above[1]) / 2
+            left.insert(0, (max(l0, above[2] + 2), y))
+            right.insert(0, (min(r0, above[3] - 2), y))
+        else:
+            left.insert(0, (l0, t0))
+            right.insert(0, (r0, t0))
+        _t1, b1, l1, r1 = run[-1]
+        if below:
+            y = (below[0] + below[1]) / 2
+            left.append((max(l1, below[2] + 2), y))
+            right.append((min(r1, below[3] - 2), y))
+        else:
+            left.append((l1, b1))
+            right.append((r1, b1))
+        polys.append(left + right[::-1])
+    return polys
