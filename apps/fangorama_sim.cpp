@@ -54,6 +54,9 @@ const char* const usage =
   "                       --record) are refused. Frames are drawn only for snapshots unless\n"
   "                       --draw is given.\n"
   "  --draw               with --replay: draw every frame\n"
+    "  --opengl             draw with the desktop's OpenGL renderer instead of the software\n"
+    "                       one: in a window on the display (DISPLAY) or, with\n"
+    "                       SDL_VIDEODRIVER=offscreen, on EGL with no display\n"
     "  --help               this text\n"
     "\n"
     "Key script: FRAME:ACTION[:KEY[:COUNT]], frames counted from 0, applied before that pass:\n"
@@ -102,6 +105,7 @@ struct Options {
     std::string recordPath;
     std::string replayPath;
     bool drawAll = false;
+    bool openGl = false;
     std::vector<std::string> runOptions;  // options given that shape the run (refused with --replay)
 };
 
@@ -288,6 +292,8 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             options.replayPath = v;
         } else if (arg == "--draw") {
             options.drawAll = true;
+        } else if (arg == "--opengl") {
+            options.openGl = true;
         } else {
             return fail("unknown option '" + arg + "'");
         }
@@ -295,7 +301,7 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
     if (!options.replayPath.empty()) {
         if (!options.runOptions.empty())
             return fail(options.runOptions.front() + " would change the replayed run; --replay takes only "
-                        "--snapshot, --appdir, --draw and --no-draw");
+                        "--snapshot, --appdir, --draw, --no-draw and --opengl");
         return true;  // snapshot frames are checked against the replay once it is read
     }
     if (options.drawAll) return fail("--draw goes with --replay (other runs draw every frame already)");
@@ -486,6 +492,7 @@ int main(int argc, char** argv) {
         }
     }
     appDirOverride = options.appDir;
+    if (options.openGl) headlessSetCanvas(HeadlessCanvas::OpenGl);
 
     int status = options.replayPath.empty() ? scriptedRun(options, temporaryDir) : replayRun(options, temporaryDir);
     if (temporaryDir) {

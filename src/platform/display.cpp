@@ -19,6 +19,8 @@ int vsync = 1;  // the renderer starts with vsync on
 bool drawingEnabled = true;
 int failWindow = 0, failFullScreen = 0;
 std::vector<uint32_t> presented;   // headless: the canvas as last presented
+HeadlessCanvas headlessCanvas = HeadlessCanvas::Software;
+bool readBack = true;              // headless OpenGL: read every presented frame back
 
 SDL_Renderer* createDesktopRenderer(SDL_Window* win) {
     // OpenGL with vsync first; any renderer that works is better than no display.
@@ -51,11 +53,40 @@ bool openDesktop(int width, int height, bool fullScreen) {
     return true;
 }
 
+// The desktop's own renderer in a window of the canvas size, for a headless picture drawn exactly
+// as the desktop draws it: under a display server a plain window, without one SDL's "offscreen"
+// driver (EGL) when SDL_VIDEODRIVER names it.
+bool openHeadlessOpenGl(int width, int height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        setPlatformError(std::string("no video driver for the OpenGL canvas: ") + SDL_GetError());
+        return false;
+    }
+    window = SDL_CreateWindow(windowTitle.c_str(), 0, 0, width, height, SDL_WINDOW_OPENGL);
+    if (!window) {
+        setPlatformError(std::string("cannot open the OpenGL canvas: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    if (!renderer) {
+        setPlatformError(std::string("cannot create the OpenGL renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        window = nullptr;
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer, width, height);
+    presented.assign(static_cast<size_t>(width) * height, 0xff000000u);
+    return true;
+}
+
 bool openHeadless(int width, int height, bool fullScreen) {
     if (fullScreen ? failFullScreen : failWindow) {
         setPlatformError("the display failed (forced)");
         return false;
     }
+    if (headlessCanvas == HeadlessCanvas::OpenGl) return openHeadlessOpenGl(width, height);
     offscreen = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!offscreen) {
         setPlatformError(std::string("cannot make the offscreen canvas: ") + SDL_GetError());
@@ -130,9 +161,14 @@ void flip(int sync) {
     if (!renderer) return;
     drawEndFrame();
     if (!drawingEnabled) return;
-    if (window && (sync != 0) != (vsync != 0)) {
+    bool desktop = platformBackend() == Backend::Desktop;
+    if (desktop && window && (sync != 0) != (vsync != 0)) {
         vsync = sync != 0;
         SDL_RenderSetVSync(renderer, vsync);
+    }
+    if (!desktop && window && readBack) {
+        // The back buffer is undefined once presented: read it first.
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, presented.data(), openWidth * 4);
     }
     SDL_RenderPresent(renderer);
     if (offscreen) {
@@ -151,6 +187,10 @@ void headlessSetDrawing(bool enabled) {
 }
 
 bool headlessDrawingEnabled() { return drawingEnabled; }
+
+void headlessSetCanvas(HeadlessCanvas canvas) { headlessCanvas = canvas; }
+
+void headlessSetReadBack(bool enabled) { readBack = enabled; }
 
 void headlessSetDisplayFails(int windowFails, int fullScreenFails) {
     failWindow = windowFails;

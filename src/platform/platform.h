@@ -192,6 +192,12 @@ void headlessKey(int key, bool down);       // a press (counted as a hit) or a r
 void headlessCloseWindow();                 // as if the close button were pressed
 void headlessSetDrawing(bool enabled);      // false: draw calls are accepted and dropped
 bool headlessDrawingEnabled();
+// What draws the headless canvas, chosen before graphics(): the software renderer, or the
+// desktop's OpenGL renderer through SDL's video layer (a window under a display server, or the
+// "offscreen" driver on EGL), read back at every present unless that is switched off.
+enum class HeadlessCanvas { Software, OpenGl };
+void headlessSetCanvas(HeadlessCanvas canvas);
+void headlessSetReadBack(bool enabled);  // benchmarks: time the drawing without the read-back
 // The canvas as last presented, 32-bit ARGB, row by row.
 uint32_t canvasPixel(int x, int y);
 bool saveCanvasPng(const std::string& path);

@@ -1,0 +1,115 @@
+// Whole frames, drawn and presented, on the canvas of the headless runner: an empty frame (clear
+// and present), the title, a level-1 and a level-5 frame of play reached by the automated player
+// (with the level skip), and the busiest staged frame. Compare each with the empty frame of the
+// same run. Counters: draw calls and primitives of the last presented frame.
+//
+// The software canvas by default; FANGORAMA_BENCH_CANVAS=opengl draws with the desktop's OpenGL
+// renderer (a window on DISPLAY, e.g. Xvfb with Mesa's llvmpipe, or SDL_VIDEODRIVER=offscreen),
+// not read back. CPU time is the whole process's, so a renderer's own threads count.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "busy_frame.h"
+#include "platform/platform.h"
+#include "render/render.h"
+#include "run/state.h"
+#include "shell/shell.h"
+#include "sim/autoplay.h"
+#include "sim/driver.h"
+
+namespace {
+
+bool openGl() {
+    const char* canvas = std::getenv("FANGORAMA_BENCH_CANVAS");
+    return canvas && std::strcmp(canvas, "opengl") == 0;
+}
+
+// Starts the game headless and plays it undrawn: the automated player on the title (when
+// play is set) and in play, with the level skip pressed until the level is reached, then
+// framesAfter more passes.
+bool playTo(bool play, int wantedLevel, int framesAfter) {
+    appDirOverride = (std::filesystem::temp_directory_path() / "fangorama-bench-frame").string();
+    std::filesystem::create_directories(appDirOverride);
+    if (openGl()) headlessSetCanvas(HeadlessCanvas::OpenGl);
+    SimDriver sim;
+    if (!simStart(sim, 2024, 0)) return false;
+    headlessSetReadBack(false);
+    headlessSetDrawing(false);
+    Autoplayer player;
+    double clock = 0;
+    int after = 0;
+    for (int i = 0; i < 100000 && !sim.ended && after < framesAfter; i++) {
+        std::vector<ReplayEvent> events;
+        if (play) {
+            events = keyTransitions(sim, autoplayDecide(player));
+            bool skipping = level < wantedLevel && titleScreen == 0 && baseTimer <= 0 && !dying;
+            if (skipping) events.push_back({KeyI, i % 2 == 0});
+        }
+        clock += 1000.0 / 60.0;
+        simStep(sim, static_cast<int>(clock), events);
+        if (!play || (level >= wantedLevel && titleScreen == 0 && baseTimer <= 0)) after++;
+    }
+    headlessSetDrawing(true);
+    return !sim.ended;
+}
+
+void reportStats(benchmark::State& state) {
+    DrawStats stats = lastFrameStats();
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["primitives"] = stats.primitives;
+}
+
+void BM_Empty(benchmark::State& state) {
+    if (!playTo(false, 1, 1)) return state.SkipWithError("start-up failed");
+    for (auto _ : state) {
+        cls();
+        flip(0);
+    }
+    reportStats(state);
+}
+
+void BM_Title(benchmark::State& state) {
+    if (!playTo(false, 1, 120)) return state.SkipWithError("start-up failed");
+    for (auto _ : state) drawTitle();
+    reportStats(state);
+}
+
+void BM_LevelOne(benchmark::State& state) {
+    if (!playTo(true, 1, 900)) return state.SkipWithError("start-up failed");
+    for (auto _ : state) drawFrame();
+    reportStats(state);
+}
+
+void BM_LevelFive(benchmark::State& state) {
+    if (!playTo(true, 5, 900)) return state.SkipWithError("start-up failed");
+    for (auto _ : state) drawFrame();
+    reportStats(state);
+}
+
+void BM_Busy(benchmark::State& state) {
+    if (!playTo(false, 1, 1)) return state.SkipWithError("start-up failed");
+    titleScreen = 0;
+    stageBusyFrame();
+    for (auto _ : state) drawFrame();
+    reportStats(state);
+}
+
+BENCHMARK(BM_Empty)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Title)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_LevelOne)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_LevelFive)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_Busy)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    platformShutdown();
+    return 0;
+}
