@@ -1,6 +1,7 @@
 // The landscape behind the action, rebuilt every frame from closed-form curves so that any camera
 // position can be drawn without history: sky and stars, far ridges in the level's colours, a mid
 // building, near hills, the ground and its soil bands. Only the two buildings keep state.
+#include <algorithm>
 #include <cmath>
 
 #include "assets/assets.h"
@@ -45,6 +46,60 @@ int paletteIndex() {
     return p < 0 ? p + 5 : p;
 }
 
+// Side-by-side columns of one colour become one rectangle while they cover the same pixel rows,
+// so the landscape costs a few hundred rectangles instead of thousands. The rows a rectangle
+// covers are decided one way by OpenGL (pixel centres) and another by the software renderer
+// (edges cut down to whole pixels); columns merge only when both agree, and a column whose edge
+// lies within a hair of a pixel centre stays on its own, as the renderer's own rounding may tip
+// it either way. The merged rectangle keeps the first column's top and height, so its rows are
+// exactly that column's.
+struct ColumnRows {
+    int cutTop, cutHeight;   // whole-pixel rows
+    int centreTop, centreEnd;  // rows whose centres it covers
+};
+
+struct ColumnRun {
+    bool open = false;
+    bool mergeable = false;
+    float x = 0, y = 0, w = 0, h = 0;
+    ColumnRows rows{};
+};
+
+bool columnRows(float y, float h, ColumnRows& rows) {
+    float bottom = y + h;  // as the vertex batch works it out
+    rows.cutTop = static_cast<int>(y);
+    rows.cutHeight = std::max(static_cast<int>(bottom - y), 1);
+    double top = static_cast<double>(y) - 0.5, end = static_cast<double>(bottom) - 0.5;
+    constexpr double hair = 1.0 / 64.0;
+    if (std::fabs(top - std::nearbyint(top)) < hair || std::fabs(end - std::nearbyint(end)) < hair)
+        return false;
+    rows.centreTop = static_cast<int>(std::ceil(top));
+    rows.centreEnd = static_cast<int>(std::ceil(end));
+    return true;
+}
+
+bool sameRows(const ColumnRows& a, const ColumnRows& b) {
+    return a.cutTop == b.cutTop && a.cutHeight == b.cutHeight && a.centreTop == b.centreTop &&
+           a.centreEnd == b.centreEnd;
+}
+
+void endColumnRun(ColumnRun& run) {
+    if (run.open) drawRect(run.x, run.y, run.w, run.h);
+    run.open = false;
+}
+
+// Adds the column (x, y, w, h) to the run; x follows on from the previous column's right edge.
+void addColumn(ColumnRun& run, float x, float y, float w, float h) {
+    ColumnRows rows{};
+    bool mergeable = columnRows(y, h, rows);
+    if (run.open && run.mergeable && mergeable && sameRows(run.rows, rows)) {
+        run.w += w;
+        return;
+    }
+    endColumnRun(run);
+    run = ColumnRun{true, mergeable, x, y, w, h, rows};
+}
+
 Image* palazzoImage(int index) { return (index >= 0 && index <= 1) ? palazzoImages[index] : nullptr; }
 
 void drawStars() {
@@ -68,32 +123,47 @@ void drawRidges() {
     const Rgb& crest = ridgeCrestColours[paletteIndex()];
     const Rgb& body = ridgeBodyColours[paletteIndex()];
     float r0 = 0.15f * cameraX;
+    // The crest and body columns of one x never overlap another x, so all crests may go first.
+    float bodyTops[683];
+    ColumnRun run;
+    setColor(crest.r, crest.g, crest.b);
     for (int x = 0; x <= 1364; x += 2) {
         float fx = static_cast<float>(x);
         float r = fx + r0;
         float y1 = 407.0f - (42.0f * sinDeg(0.21f * r + 18.0f) + 27.0f * sinDeg(0.47f * r + 61.0f) +
                              14.0f * sinDeg(0.93f * r + 7.0f) + 6.0f * sinDeg(1.72f * r + 141.0f));
-        setColor(crest.r, crest.g, crest.b);
-        drawRect(fx, y1, 2, 768.0f - y1);
-        float y2 = y1 + 16.0f + 3.0f * sinDeg(0.88f * r + 8.0f) + 7.0f * sinDeg(0.36f * r + 44.0f);
-        setColor(body.r, body.g, body.b);
-        drawRect(fx, y2, 2, 768.0f - y2);
+        addColumn(run, fx, y1, 2, 768.0f - y1);
+        bodyTops[x / 2] = y1 + 16.0f + 3.0f * sinDeg(0.88f * r + 8.0f) + 7.0f * sinDeg(0.36f * r + 44.0f);
     }
+    endColumnRun(run);
+    setColor(body.r, body.g, body.b);
+    for (int x = 0; x <= 1364; x += 2) {
+        float y2 = bodyTops[x / 2];
+        addColumn(run, static_cast<float>(x), y2, 2, 768.0f - y2);
+    }
+    endColumnRun(run);
 }
 
 void drawHills() {
     float r0 = 0.35f * cameraX;
+    float lightTops[456];
+    ColumnRun run;
+    setColor(0, 149, 0);
     for (int x = 0; x <= 1365; x += 3) {
         float fx = static_cast<float>(x);
         float r = fx + r0;
         float y1 = 536.0f - (62.0f * std::fabs(sinDeg(0.44f * r)) +
                              18.0f * std::fabs(sinDeg(1.25f * r)));
-        setColor(0, 149, 0);
-        drawRect(fx, y1, 3, 768.0f - y1);
-        float y2 = y1 + 10.0f + 14.0f * std::fabs(sinDeg(0.81f * r));
-        setColor(0, 222, 68);
-        drawRect(fx, y2, 3, 768.0f - y2);
+        addColumn(run, fx, y1, 3, 768.0f - y1);
+        lightTops[x / 3] = y1 + 10.0f + 14.0f * std::fabs(sinDeg(0.81f * r));
     }
+    endColumnRun(run);
+    setColor(0, 222, 68);
+    for (int x = 0; x <= 1365; x += 3) {
+        float y2 = lightTops[x / 3];
+        addColumn(run, static_cast<float>(x), y2, 3, 768.0f - y2);
+    }
+    endColumnRun(run);
 }
 
 float soilY(float o, float top) {
@@ -102,25 +172,29 @@ float soilY(float o, float top) {
 }
 
 void drawGround() {
+    ColumnRun run;
+    setColor(158, 95, 49);
     for (int x = 0; x <= 1365; ++x) {
         float fx = static_cast<float>(x);
         float y = groundY(cameraX + fx);
-        setColor(158, 95, 49);
-        drawRect(fx, y, 1, 768.0f - y);
+        addColumn(run, fx, y, 1, 768.0f - y);
     }
+    endColumnRun(run);
     float m = 0.85f * cameraX;
+    setColor(102, 61, 33);
     for (int x = 0; x <= 1365; x += 3) {
         float fx = static_cast<float>(x);
         float y = soilY(fx + m, 693.0f);
-        setColor(102, 61, 33);
-        drawRect(fx, y, 3, 768.0f - y);
+        addColumn(run, fx, y, 3, 768.0f - y);
     }
+    endColumnRun(run);
+    setColor(126, 77, 42);
     for (int x = 0; x <= 1362; x += 6) {
         float fx = static_cast<float>(x);
         float y = soilY(fx + m, 692.0f);
-        setColor(126, 77, 42);
-        drawRect(fx, y, 6, 2);
+        addColumn(run, fx, y, 6, 2);
     }
+    endColumnRun(run);
 }
 
 // Fresh look for the mid building: random numbers drawn in this fixed order.
@@ -147,8 +221,7 @@ void setLevelTint(int channel, int value) {
 }
 
 void drawScenery() {
-    setColor(0, 0, 0);
-    drawRect(0, 0, 1366, 768);
+    // The sky is the black the canvas was cleared to: black drawn over it changes no pixel.
     drawStars();
     drawRidges();
     drawMidBuilding();
