@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "assets/assets.h"
+#include "platform/maths.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"
@@ -49,10 +50,10 @@ Image* palazzoImage(int index) { return (index >= 0 && index <= 1) ? palazzoImag
 
 void drawStars() {
     for (int i = 0; i < 90; ++i) {
-        int sx0 = (197 * i + 13 * i * i + 37) % 1366;
+        int sx0 = (197 * i + 13 * i * i + 37) % canvasWidth;
         float drift = static_cast<float>(i & 1) * 0.035f + 0.025f;
         float a = static_cast<float>(sx0) - drift * cameraX;
-        a = a - std::floor(a * 0.0007320644f) * 1366.0f;
+        a = a - std::floor(a * 0.0007320644f) * canvasWidth;
         int x = static_cast<int>(a);
         int y = (11 * i * i + 71 * i) % 418;
         if (i & 1) {
@@ -74,10 +75,10 @@ void drawRidges() {
         float y1 = 407.0f - (42.0f * sinDeg(0.21f * r + 18.0f) + 27.0f * sinDeg(0.47f * r + 61.0f) +
                              14.0f * sinDeg(0.93f * r + 7.0f) + 6.0f * sinDeg(1.72f * r + 141.0f));
         setColor(crest.r, crest.g, crest.b);
-        drawRect(fx, y1, 2, 768.0f - y1);
+        drawRect(fx, y1, 2, canvasHeight - y1);
         float y2 = y1 + 16.0f + 3.0f * sinDeg(0.88f * r + 8.0f) + 7.0f * sinDeg(0.36f * r + 44.0f);
         setColor(body.r, body.g, body.b);
-        drawRect(fx, y2, 2, 768.0f - y2);
+        drawRect(fx, y2, 2, canvasHeight - y2);
     }
 }
 
@@ -89,10 +90,10 @@ void drawHills() {
         float y1 = 536.0f - (62.0f * std::fabs(sinDeg(0.44f * r)) +
                              18.0f * std::fabs(sinDeg(1.25f * r)));
         setColor(0, 149, 0);
-        drawRect(fx, y1, 3, 768.0f - y1);
+        drawRect(fx, y1, 3, canvasHeight - y1);
         float y2 = y1 + 10.0f + 14.0f * std::fabs(sinDeg(0.81f * r));
         setColor(0, 222, 68);
-        drawRect(fx, y2, 3, 768.0f - y2);
+        drawRect(fx, y2, 3, canvasHeight - y2);
     }
 }
 
@@ -106,14 +107,14 @@ void drawGround() {
         float fx = static_cast<float>(x);
         float y = groundY(cameraX + fx);
         setColor(158, 95, 49);
-        drawRect(fx, y, 1, 768.0f - y);
+        drawRect(fx, y, 1, canvasHeight - y);
     }
     float m = 0.85f * cameraX;
     for (int x = 0; x <= 1365; x += 3) {
         float fx = static_cast<float>(x);
         float y = soilY(fx + m, 693.0f);
         setColor(102, 61, 33);
-        drawRect(fx, y, 3, 768.0f - y);
+        drawRect(fx, y, 3, canvasHeight - y);
     }
     for (int x = 0; x <= 1362; x += 6) {
         float fx = static_cast<float>(x);
@@ -148,7 +149,7 @@ void setLevelTint(int channel, int value) {
 
 void drawScenery() {
     setColor(0, 0, 0);
-    drawRect(0, 0, 1366, 768);
+    drawRect(0, 0, canvasWidth, canvasHeight);
     drawStars();
     drawRidges();
     drawMidBuilding();
@@ -159,7 +160,7 @@ void drawScenery() {
 void drawMidBuilding() {
     float d = cameraX - midPalazzoLastCameraX;
     float shift = 0;
-    if (!sceneryReady || d < 0 || d > 1366.0f) {
+    if (!sceneryReady || d < 0 || d > canvasWidth) {
         // First draw, or the camera jumped: place it anew, possibly right on screen.
         sceneryReady = 1;
         midPalazzoX = static_cast<float>(rnd(300, 1866));
@@ -174,12 +175,12 @@ void drawMidBuilding() {
     if (!image) return;
     if (midPalazzoX + static_cast<float>(imageWidth(image)) * 0.5f < 0) {
         // Gone past the left edge: the next one waits beyond the right edge.
-        midPalazzoX = static_cast<float>(rnd(180, 850) + 1366);
+        midPalazzoX = static_cast<float>(rnd(180, 850) + canvasWidth);
         pickMidLook();
         image = palazzoImage(midPalazzoIndex);
         if (!image) return;
     }
-    if (midPalazzoX >= 1366.0f) return;
+    if (midPalazzoX >= canvasWidth) return;
 
     float width = static_cast<float>(imageWidth(image));
     float height = static_cast<float>(imageHeight(image));
@@ -202,8 +203,8 @@ void drawMidBuilding() {
 void drawFrontBuilding() {
     float d = cameraX - palazzoLastCameraX;
     palazzoLastCameraX = cameraX;
-    if (d < 0 || d > 1366.0f) {
-        palazzoX = static_cast<float>(rnd(900, 2600) + 1366);
+    if (d < 0 || d > canvasWidth) {
+        palazzoX = static_cast<float>(rnd(900, 2600) + canvasWidth);
     } else {
         palazzoX -= d * 1.3f;
     }
@@ -211,7 +212,7 @@ void drawFrontBuilding() {
     Image* image = palazzoImage(palazzoIndex);
     if (!image) return;
     if (palazzoX + static_cast<float>(imageWidth(image)) < 0) {
-        palazzoX = static_cast<float>(rnd(1800, 4200) + 1366);
+        palazzoX = static_cast<float>(rnd(1800, 4200) + canvasWidth);
         palazzoTintChannel = rnd(0, 2);
         palazzoTintValue = rnd(195, 235);
         palazzoIndex = rnd(0, 1);
@@ -220,7 +221,7 @@ void drawFrontBuilding() {
         image = palazzoImage(palazzoIndex);
         if (!image) return;
     }
-    if (palazzoX >= 1366.0f) return;
+    if (palazzoX >= canvasWidth) return;
 
     int width = imageWidth(image);
     int height = imageHeight(image);
@@ -235,7 +236,7 @@ void drawFrontBuilding() {
     } else {
         setScale(1, 1);
     }
-    drawImage(image, x, static_cast<float>(768 - height + palazzoDrop));
+    drawImage(image, x, static_cast<float>(canvasHeight - height + palazzoDrop));
     setScale(1, 1);
     setColor(255, 255, 255);
 }

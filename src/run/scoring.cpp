@@ -43,7 +43,7 @@ void standOnGround(float g) {
     playerY = g;
     playerVY = 0.0f;
     airborne = 0;
-    gravity = 1198.2249f;
+    gravity = standingGravity;
 }
 
 }  // namespace

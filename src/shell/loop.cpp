@@ -19,11 +19,6 @@ namespace {
 
 constexpr float catchUpCap = 0.1f;  // most real time one frame may add to the accumulator
 
-template <typename T, int N>
-void refill(T (&pool)[N]) {
-    for (T& element : pool) element = T{};
-}
-
 bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     // A second start in the same process (tests, tools) first lets go of the previous run's
     // sounds, images and fonts while the platform that made them is still up.
@@ -36,19 +31,7 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     setWindowTitle("Fangorama - RAD243");
     seedRnd(seedFromClock ? milliSecs() : seed);
 
-    // The blast slots and the pools, empty; newGame fills them with fresh records.
-    std::fill(std::begin(blastX), std::end(blastX), 0.0f);
-    std::fill(std::begin(blastY), std::end(blastY), 0.0f);
-    std::fill(std::begin(blastLife), std::end(blastLife), 0.0f);
-    refill(pointPopups);
-    refill(poops);
-    refill(slimes);
-    refill(dragonBits);
-    refill(bloodParticles);
-    refill(hazards);
-    refill(enemyShots);
-    refill(shots);
-
+    resetRun();
     // Program-start values of what newGame leaves alone.
     titleScreen = 1;
     fullScreen = 0;

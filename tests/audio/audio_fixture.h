@@ -128,11 +128,7 @@ protected:
         rmdir(tempDir.c_str());
     }
 
-    static void clearRunState() {
-        for (THazard& hazard : hazards) hazard = THazard{};
-        cameraX = 0;
-        baseTimer = 0;
-    }
+    static void clearRunState() { resetRun(); }
 
     // The bank with the silent driver, minus the named files.
     static void loadBankWithout(const std::vector<std::string>& missing) {

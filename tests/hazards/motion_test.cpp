@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "hazard_fixture.h"
+#include "platform/maths.h"
 
 namespace {
 
