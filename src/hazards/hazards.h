@@ -14,7 +14,14 @@ void updateHazards();
 float dipSlope(float x);
 float zokFlightY(const THazard& h);
 float massoY(float cx, float angle);
-// The tara of level 1 that teaches the refill (slots 5 to 9): she waits and shows a hint arrow.
+// Which saucer types are on screen (their hums sound while they are).
+struct SaucersOnScreen {
+    bool ufo = false;
+    bool ovnix = false;
+};
+SaucersOnScreen saucersOnScreen();
+// A tara of level 1 with route key 5 to 9 teaches the refill: she stays at full energy and
+// shows the hint arrow.
 bool isTutorialTara(const THazard& h);
 
 // Hit shapes and outcomes (hits.cpp).

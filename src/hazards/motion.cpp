@@ -121,6 +121,19 @@ void movePickup(THazard& h) {
 
 bool isTutorialTara(const THazard& h) { return h.routeKey >= 5 && h.routeKey <= 9 && h.x < levelLength; }
 
+SaucersOnScreen saucersOnScreen() {
+    SaucersOnScreen seen;
+    for (const THazard& h : hazards) {
+        if (h.alive == 0 || h.kind != Ufo) continue;
+        if (!(h.x + h.w > cameraX && h.x < cameraX + canvasWidth)) continue;
+        if (h.extraUfo == 0)
+            seen.ufo = true;
+        else
+            seen.ovnix = true;
+    }
+    return seen;
+}
+
 float dipSlope(float x) { return (dipOffset(x + 10) - dipOffset(x - 10)) * 0.05f; }
 
 float zokFlightY(const THazard& h) {

@@ -6,7 +6,6 @@
 #include "hazards/hazards.h"
 #include "platform/platform.h"
 #include "run/run.h"
-#include "shell/shell.h"
 
 namespace {
 

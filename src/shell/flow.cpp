@@ -1,8 +1,4 @@
-// Game flow: a new game, a base reached, the level skip, and the continue after a death.
-#include <algorithm>
-#include <bit>
-#include <cstdint>
-
+// Game flow: a new game, the level skip, and the continue after a death.
 #include "audio/audio.h"
 #include "platform/platform.h"
 #include "render/render.h"
@@ -10,21 +6,9 @@
 #include "run/state.h"
 #include "shell/shell.h"
 
-namespace {
-
-constexpr float baseSequenceSeconds = 7.281818f;
-static_assert(std::bit_cast<uint32_t>(baseSequenceSeconds) == 0x40E904A7u);
-
-void stopMusic() {
-    if (musicChannel) stopChannel(musicChannel);
-    musicChannel = 0;
-}
-
-}  // namespace
-
 void newGame() {
     resetRun();
-    stopMusic();
+    stopLevelMusic();
     musicIndex = 0;
     superMusicOn = 0;
     // The front building's placement: the draws are taken in this order.
@@ -37,24 +21,6 @@ void newGame() {
     palazzoMirror = rnd(0, 1);
     sceneryReady = 0;
     fuelTutorialShown = 0;
-}
-
-void reachBase() {
-    baseTimer = baseSequenceSeconds;
-    // The bonus grows with the height above the ground: 100 standing, 5000 from about 194.27 px.
-    float height = groundY(cameraX + playerX) - playerY;
-    float share = std::min(std::max(height, 0.0f) * 0.005147535f, 1.0f);
-    int bonus = static_cast<int>(share * 4900.0f + 0.5f) + 100;
-    maxMud += 5;
-    baseBonus = bonus;
-    baseBonusLeft = bonus;
-    // No music during the base sequence: base.wav has the stage.
-    stopMusic();
-    superMusicOn = 0;
-    playSound(baseSound);
-    jumpRequest = 0;
-    for (TPoop& poop : poops) poop.alive = 0;
-    for (TEnemyShot& shot : enemyShots) shot.alive = 0;
 }
 
 void skipToLevelEnd() {
@@ -72,7 +38,7 @@ void skipToLevelEnd() {
 void continueAfterDeath() {
     if (lives <= 0) {
         newGame();
-        resumeLevelMusic();
+        resumeLevelMusic(baseTimer > 0);
         return;
     }
     inPit = 0;

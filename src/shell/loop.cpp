@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "audio/audio.h"
+#include "hazards/hazards.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"
@@ -103,7 +104,7 @@ bool framePass() {
         if (keyHit(KeyEnter)) {
             titleScreen = 0;
             newGame();
-            resumeLevelMusic();
+            resumeLevelMusic(baseTimer > 0);
         }
         // No time is owed on the title; the game starts from an empty accumulator.
         loop.lastTime = milliSecs();
@@ -128,7 +129,7 @@ bool framePass() {
 
     if (stateKeys() && keyHit(KeyEnter)) {
         newGame();
-        resumeLevelMusic();
+        resumeLevelMusic(baseTimer > 0);
     }
 
     // Once game over is set, the owed whole steps are dropped; the remainder stays.
@@ -146,10 +147,12 @@ bool framePass() {
     if (superMusicOn == 0 && baseTimer <= 0 && musicChannel != 0 && !channelPlaying(musicChannel))
         startLevelMusic();
 
-    if (dying == 0 && gameOver == 0 && baseTimer <= 0)
-        updateHums();
-    else
+    if (dying == 0 && gameOver == 0 && baseTimer <= 0) {
+        SaucersOnScreen saucers = saucersOnScreen();
+        updateHums(saucers.ufo, saucers.ovnix);
+    } else {
         stopHums();
+    }
 
     drawFrame();
     loop.lastTime = now;
