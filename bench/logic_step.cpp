@@ -235,37 +235,19 @@ void settleDebris() {
 
 void stageBusyLevel(int debris) {
     seedRnd(20261215);
-    for (TPointPopup& p : pointPopups) p = TPointPopup();
-    for (TPoop& p : poops) p = TPoop();
-    for (TSlime& p : slimes) p = TSlime();
-    for (TDragonBit& p : dragonBits) p = TDragonBit();
-    for (TBloodParticle& p : bloodParticles) p = TBloodParticle();
-    for (THazard& p : hazards) p = THazard();
-    for (TEnemyShot& p : enemyShots) p = TEnemyShot();
-    for (TShot& p : shots) p = TShot();
-    for (float& t : blastLife) t = 0;
-    thrownPickup = nullptr;
-    superTimer = superEndTimer = deathTimer = fireCooldown = 0;
-    airborne = jumpRequest = 0;
-    speedFactor = 1;
-    runDistance = 0;
+    resetRun();
     level = 6;
-    cameraX = 5 * 15000 + 1500;
+    cameraX = 5 * levelLength + 1500;
     playerX = 400;
     playerY = groundY(cameraX + playerX);
-    playerVY = 0;
-    gravity = 1198.2249f;
     spawnIndex = 250;
     nextSpawnX = spawnSlotX(250);
-    lastPitEnd = -10000;
     lastFuelLevel = 6;
     lives = 1000;
     maxEnergy = energy = 8;
     maxMud = mud = 110;
     firePower = 4;
     rocketsOn = 1;
-    dying = gameOver = inPit = 0;
-    baseTimer = 0;
     // Protected for the whole run: contacts are tested but hurt nobody, so no step turns into a
     // death step.
     invulnTimer = 1e9f;

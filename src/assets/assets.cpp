@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/maths.h"
 #include "platform/platform.h"
-#include "run/state.h"
 
 Font* smallFont = nullptr;
 Font* largeFont = nullptr;

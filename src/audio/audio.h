@@ -48,6 +48,9 @@ void freeAudio();
 void playSound(Sound* sound);  // fire and forget at volume 1.0; nothing when not loaded
 void startLevelMusic();   // the track of musicIndex on musicChannel, or the first loaded one
 void startSuperMusic();   // super.ogg on musicChannel, when it is loaded
-void resumeLevelMusic();  // ends the intro and super music; level music unless at a base
-void updateHums();        // one hum per saucer type while such a saucer is on screen
+void stopLevelMusic();    // stops musicChannel and empties it
+// Ends the intro and super music; level music unless atBase (a base sequence is running).
+void resumeLevelMusic(bool atBase);
+// One hum per saucer type while such a saucer is on screen.
+void updateHums(bool ufoOnScreen, bool ovnixOnScreen);
 void stopHums();

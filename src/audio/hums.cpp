@@ -3,7 +3,6 @@
 #include "audio/audio.h"
 #include "audio/audio_internal.h"
 #include "platform/platform.h"
-#include "run/state.h"
 
 namespace {
 
@@ -22,25 +21,9 @@ void keepHum(bool wanted, Sound* hum, Channel& channel) {
 
 }  // namespace
 
-void updateHums() {
-    bool ufoWanted = false;
-    bool ovnixWanted = false;
-    for (const THazard& hazard : hazards) {
-        if (hazard.alive == 0 || hazard.kind != Ufo) {
-            continue;
-        }
-        bool onScreen = hazard.x + hazard.w > cameraX && hazard.x < cameraX + canvasWidth;
-        if (!onScreen) {
-            continue;
-        }
-        if (hazard.extraUfo == 0) {
-            ufoWanted = true;
-        } else {
-            ovnixWanted = true;
-        }
-    }
-    keepHum(ufoWanted, ufoHum, ufoHumChannel);
-    keepHum(ovnixWanted, ovnixHum, ovnixHumChannel);
+void updateHums(bool ufoOnScreen, bool ovnixOnScreen) {
+    keepHum(ufoOnScreen, ufoHum, ufoHumChannel);
+    keepHum(ovnixOnScreen, ovnixHum, ovnixHumChannel);
 }
 
 void stopHums() {

@@ -3,7 +3,6 @@
 #include "audio/audio.h"
 #include "audio/audio_internal.h"
 #include "platform/platform.h"
-#include "run/state.h"
 
 namespace {
 
@@ -34,6 +33,8 @@ void startLevelMusic() {
     }
 }
 
+void stopLevelMusic() { stopAndEmpty(musicChannel); }
+
 void startSuperMusic() {
     if (superMusic == nullptr) {
         return;
@@ -43,9 +44,9 @@ void startSuperMusic() {
     playMusic(superMusic);
 }
 
-void resumeLevelMusic() {
+void resumeLevelMusic(bool atBase) {
     stopAndEmpty(introChannel);
-    if (baseTimer > 0) {
+    if (atBase) {
         // No music during a base sequence: base.wav has the stage.
         superMusicOn = 0;
         stopAndEmpty(musicChannel);

@@ -7,6 +7,7 @@
 #include "assets/assets.h"
 #include "audio/audio.h"
 #include "hazards/hazards.h"
+#include "platform/maths.h"
 #include "platform/platform.h"
 #include "run/run.h"
 
@@ -16,13 +17,10 @@ struct Size {
     float w, h;
 };
 
-// Slime sizes when the image is missing.
-constexpr Size slimeDefaults[3] = {{27, 14}, {32, 31}, {42, 24}};
-
 Size slimeSize(int kind) {
     Image* image = slimeImage(kind);
     if (image) return {static_cast<float>(imageWidth(image)), static_cast<float>(imageHeight(image))};
-    if (kind >= 0 && kind < 3) return slimeDefaults[kind];
+    if (kind >= 0 && kind < 3) return {slimeFallbackSize[kind][0], slimeFallbackSize[kind][1]};
     return {0, 0};
 }
 
@@ -92,7 +90,7 @@ void updateFlyingBit(TDragonBit& d, Size size, float dt) {
     float hh = turnedHalf(size, d.angle).h;
     if (d.y + hh < groundY(d.x) + offset) return;
     if (fallsIntoPit(d.x)) {
-        if (d.y - hh > 768) d.alive = 0;
+        if (d.y - hh > canvasHeight) d.alive = 0;
         return;
     }
     // Touchdown: rest at the target angle reached the nearer way round.
@@ -299,7 +297,7 @@ void updateSlimes(float dt) {
                 float hh = turnedHalf(size, s.angle).h;
                 if (s.y + hh >= groundY(s.x) + 3) {
                     if (fallsIntoPit(s.x)) {
-                        if (s.y - hh > 768) {
+                        if (s.y - hh > canvasHeight) {
                             s.alive = 0;  // dropped out of the screen through the pit
                             continue;
                         }

@@ -2,6 +2,7 @@
 // shot straight down.
 #include "audio/audio.h"
 #include "hazards/hazards.h"
+#include "platform/platform.h"
 #include "run/run.h"
 
 namespace {
@@ -20,16 +21,16 @@ bool overPitColumn(float x) {
 void poopJumpOver(TPoop& p) {
     float px = cameraX + playerX;
     if (px - 81 >= p.x + 40) {
-        if (p.jumpState == 1 && !gameOver) {
+        if (p.jumpState == JumpOver && !gameOver) {
             addScore(100, px, playerY - 217);
-            p.jumpState = 2;
+            p.jumpState = JumpScored;
         } else {
-            p.jumpState = -1;
+            p.jumpState = JumpSpoiled;
         }
     } else if (px + 81 > p.x) {
-        p.jumpState = airborne && playerY <= p.y + 1 ? 1 : -1;
-    } else if (p.jumpState == 1) {
-        p.jumpState = 0;
+        p.jumpState = airborne && playerY <= p.y + 1 ? JumpOver : JumpSpoiled;
+    } else if (p.jumpState == JumpOver) {
+        p.jumpState = JumpNotYet;
     }
 }
 
@@ -41,7 +42,7 @@ bool dropPoop(THazard& h) {
         p.fallSpeed = 40;
         p.alive = 1;
         p.landed = 0;
-        p.jumpState = 0;
+        p.jumpState = JumpNotYet;
         p.x = h.x + 0.55f * h.w;
         p.y = h.y + 0.88f * h.drawH;
         playSound(suonoCaccaSound);
@@ -75,7 +76,7 @@ void updatePoops(float dt) {
             if (g <= p.y + 49) {
                 if (overPitColumn(p.x + 20)) {
                     // Falls on into the pit until it leaves the screen.
-                    if (p.y > 768) {
+                    if (p.y > canvasHeight) {
                         p.alive = 0;
                         continue;
                     }
@@ -88,7 +89,7 @@ void updatePoops(float dt) {
         float sx = p.x - cameraX;
         bool touched = p.landed ? touchesPlayer(sx + 4, p.y + 4, 32, 31) : touchesPlayer(sx + 11.5f, p.y + 4, 17, 45);
         if (touched) {
-            p.jumpState = -1;
+            p.jumpState = JumpSpoiled;
             if (superTimer > 0) {
                 p.alive = 0;  // squashed harmlessly
                 playSound(spaltSound);
@@ -99,7 +100,7 @@ void updatePoops(float dt) {
             }
             if (!p.alive) continue;
         }
-        if (p.landed && (p.jumpState == 0 || p.jumpState == 1)) poopJumpOver(p);
+        if (p.landed && (p.jumpState == JumpNotYet || p.jumpState == JumpOver)) poopJumpOver(p);
     }
 }
 

@@ -14,9 +14,20 @@ void updateHazards();
 float dipSlope(float x);
 float zokFlightY(const THazard& h);
 float massoY(float cx, float angle);
+// Which saucer types are on screen (their hums sound while they are).
+struct SaucersOnScreen {
+    bool ufo = false;
+    bool ovnix = false;
+};
+SaucersOnScreen saucersOnScreen();
+// A tara of level 1 with route key 5 to 9 teaches the refill: she stays at full energy and
+// shows the hint arrow.
+bool isTutorialTara(const THazard& h);
 
 // Hit shapes and outcomes (hits.cpp).
 bool hazardHit(const THazard& h, float rx, float ry, float rw, float rh);
+// The dragon's wing frame (0 or 1): the picture drawn and the outline hit are the same.
+int zokFrame(const THazard& h);
 void shotOutcome(TShot& shot, THazard& h);
 void contactOutcome(THazard& h);
 void jumpOver(THazard& h);
@@ -38,5 +49,7 @@ void taraBurst(THazard& h);
 void updateSlimes(float dt);
 void updateDragonBits(float dt);
 Image* slimeImage(int kind);   // nullptr when missing
+// Slime sizes (kinds 0, 1, 2; width, height) when the image is missing.
+constexpr float slimeFallbackSize[3][2] = {{27, 14}, {32, 31}, {42, 24}};
 Image* debrisImage(int kind);  // nullptr when missing
 float debrisScale(int kind);

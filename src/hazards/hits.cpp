@@ -120,7 +120,7 @@ void shootTallRock(const TShot& shot, THazard& h) {
     h.drawW = 128;
     h.drawH = 69;
     h.y = groundY(h.x + 64) - 61;
-    h.jumpState = 0;
+    h.jumpState = JumpNotYet;
 }
 
 void shootGhost(const TShot& shot, THazard& h) {
@@ -149,7 +149,7 @@ int contactDamage(const THazard& h) {
 
 // The plain jump over a pit, a low rock or a gloop.
 void plainJump(THazard& h, float px) {
-    if (h.jumpState == 2 || h.jumpState == -1) return;
+    if (h.jumpState == JumpScored || h.jumpState == JumpSpoiled) return;
     float left = h.x;
     float right = h.x + h.w;
     float clearance = h.y + 1;
@@ -160,67 +160,69 @@ void plainJump(THazard& h, float px) {
         clearance = groundY(h.x + h.w / 2) - 1;
     }
     if (px - 81 >= right) {
-        if (h.jumpState == 1 && !gameOver) {
+        if (h.jumpState == JumpOver && !gameOver) {
             addScore(150, px, playerY - 217);
-            h.jumpState = 2;
+            h.jumpState = JumpScored;
         } else {
-            h.jumpState = -1;
+            h.jumpState = JumpSpoiled;
         }
     } else if (px + 81 > left) {
-        h.jumpState = airborne && playerY <= clearance ? 1 : -1;
-    } else if (h.jumpState == 1) {
-        h.jumpState = 0;
+        h.jumpState = airborne && playerY <= clearance ? JumpOver : JumpSpoiled;
+    } else if (h.jumpState == JumpOver) {
+        h.jumpState = JumpNotYet;
     }
 }
 
 void passBonus(THazard& h, float px) {
-    if (h.jumpState != 2 && px - 81 >= h.x + h.w && !dying && !gameOver) {
+    if (h.jumpState != JumpScored && px - 81 >= h.x + h.w && !dying && !gameOver) {
         addScore(h.kind == TallRock ? 600 : 1500, px, playerY - 217);
-        h.jumpState = 2;
+        h.jumpState = JumpScored;
     }
 }
 
 void ufoJump(THazard& h, float px) {
-    if (h.jumpState != 0 && h.jumpState != 1) return;
+    if (h.jumpState != JumpNotYet && h.jumpState != JumpOver) return;
     if (px - 81 >= h.x + h.w) {
-        if (h.jumpState == 1) {
+        if (h.jumpState == JumpOver) {
             addScore(5000, px, playerY - 217);
             playSound(bonusSound);
-            h.jumpState = 2;
+            h.jumpState = JumpScored;
         } else {
-            h.jumpState = -1;
+            h.jumpState = JumpSpoiled;
         }
     } else if (px + 81 > h.x) {
         bool under = h.x <= px && px <= h.x + h.w;
         if (airborne && h.y >= playerY) {
-            if (under) h.jumpState = 1;
+            if (under) h.jumpState = JumpOver;
         } else if (under) {
-            h.jumpState = -1;
+            h.jumpState = JumpSpoiled;
         }
-    } else if (h.jumpState == 1) {
-        h.jumpState = 0;
+    } else if (h.jumpState == JumpOver) {
+        h.jumpState = JumpNotYet;
     }
 }
 
 void taraJump(THazard& h, float px) {
-    if (h.taraEntered != 1 || h.taraTouched != 0 || (h.jumpState != 0 && h.jumpState != 1)) return;
+    if (h.taraEntered != 1 || h.taraTouched != 0 || (h.jumpState != JumpNotYet && h.jumpState != JumpOver)) return;
     float m = superTimer > 0 ? 97.2f : 81.0f;
     if (px - m >= h.x + h.w) {
-        if (h.jumpState == 1) {
+        if (h.jumpState == JumpOver) {
             addScore(666, px, playerY - 217);
             playSound(bonusSound);
-            h.jumpState = 2;
+            h.jumpState = JumpScored;
         } else {
-            h.jumpState = -1;
+            h.jumpState = JumpSpoiled;
         }
     } else if (px + m > h.x) {
-        if (airborne) h.jumpState = 1;
-    } else if (h.jumpState == 1) {
-        h.jumpState = 0;
+        if (airborne) h.jumpState = JumpOver;
+    } else if (h.jumpState == JumpOver) {
+        h.jumpState = JumpNotYet;
     }
 }
 
 }  // namespace
+
+int zokFrame(const THazard& h) { return static_cast<int>(h.phase * 0.041666668f) % 2; }
 
 bool hazardHit(const THazard& h, float rx, float ry, float rw, float rh) {
     float sx = h.x - cameraX;
@@ -230,10 +232,7 @@ bool hazardHit(const THazard& h, float rx, float ry, float rw, float rh) {
     case Ufo:
         return hitsBoxedOutline(h.extraUfo == 1 ? ovnixOutline() : saucerOutline(), sx, h.y, h.drawW, h.drawH,
                                 rx, ry, rw, rh);
-    case Zok: {
-        int frame = static_cast<int>(h.phase * 0.041666668f) % 2;
-        return hitsBoxedOutline(zokOutline(frame), sx, h.y, 448, 294, rx, ry, rw, rh);
-    }
+    case Zok: return hitsBoxedOutline(zokOutline(zokFrame(h)), sx, h.y, 448, 294, rx, ry, rw, rh);
     case Gloop: {
         float left = sx + (h.w - h.drawW) / 2;
         return overlaps(left + 6, left + h.drawW - 8, h.y + 6, h.y + h.drawH - 4, rx, ry, rw, rh);
@@ -285,7 +284,7 @@ void shotOutcome(TShot& shot, THazard& h) {
 }
 
 void contactOutcome(THazard& h) {
-    h.jumpState = -1;  // a touch spoils any bonus
+    h.jumpState = JumpSpoiled;  // a touch spoils any bonus
     switch (h.kind) {
     case Pickup: collectPickup(h); return;
     case SpaceGhost:

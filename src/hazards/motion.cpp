@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "hazards/hazards.h"
+#include "platform/maths.h"
 #include "platform/platform.h"
 #include "run/run.h"
 
@@ -63,7 +64,7 @@ void moveUfo(THazard& h, float sx) {
     float v = (115 + 8 * std::min(level, 5)) * 0.023333333f;
     double sine = std::sin(h.flightPhase * degToRad);
     if (h.extraUfo == 1) {
-        if (sx <= 1366) h.x -= v;  // the ovnix waits off screen
+        if (sx <= canvasWidth) h.x -= v;  // the ovnix waits off screen
         h.y = static_cast<float>(dipOffset(h.x + h.w / 2) + h.flightAmplitude * sine + h.baseY - h.flightLift);
         if (h.dropDelay > 0) h.dropDelay -= dt;
         float dx = h.x + h.w / 2 - cameraX;
@@ -103,8 +104,6 @@ void moveMasso(THazard& h, float sx) {
     h.y = massoY(h.x + h.w / 2, h.phase) - h.bounceHeight;
 }
 
-bool isTutorialTara(const THazard& h) { return h.routeKey >= 5 && h.routeKey <= 9 && h.x < 15000; }
-
 void movePickup(THazard& h) {
     h.phase += 3.0000002f;
     float rest = groundY(h.x + h.w / 2) + 2 - h.drawH;
@@ -119,6 +118,21 @@ void movePickup(THazard& h) {
 }
 
 }  // namespace
+
+bool isTutorialTara(const THazard& h) { return h.routeKey >= 5 && h.routeKey <= 9 && h.x < levelLength; }
+
+SaucersOnScreen saucersOnScreen() {
+    SaucersOnScreen seen;
+    for (const THazard& h : hazards) {
+        if (h.alive == 0 || h.kind != Ufo) continue;
+        if (!(h.x + h.w > cameraX && h.x < cameraX + canvasWidth)) continue;
+        if (h.extraUfo == 0)
+            seen.ufo = true;
+        else
+            seen.ovnix = true;
+    }
+    return seen;
+}
 
 float dipSlope(float x) { return (dipOffset(x + 10) - dipOffset(x - 10)) * 0.05f; }
 
@@ -150,7 +164,7 @@ void updateHazards() {
         case Ufo: moveUfo(h, sx); break;
         case Masso: moveMasso(h, sx); break;
         case Tara:
-            if (h.taraEntered == 0 && sx < 1366) {
+            if (h.taraEntered == 0 && sx < canvasWidth) {
                 h.taraEntered = 1;
                 // At full energy a Tara has nothing to give: it leaves unseen (not the tutorial one).
                 if (energy >= maxEnergy && !isTutorialTara(h)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hazards/hazards.h"
+#include "platform/maths.h"
 #include "platform/platform.h"
 #include "run/run.h"
 
@@ -36,7 +37,7 @@ float spaceLowRock(const THazard& self, float x) {
 
 void spawnTwinRock(const THazard& first, float x, int c, int b) {
     float x2 = x + 128 + rnd(0, 100);
-    if (!((c + 1) * 15000 - 400 > x2 + 128)) return;
+    if (!((c + 1) * levelLength - 400 > x2 + 128)) return;
     for (const THazard& r : hazards) {
         if (&r == &first || r.alive == 0 || r.kind != LowRock) continue;
         if (r.x + r.w + 400 > x2 && x2 + 528 > r.x) return;
@@ -53,7 +54,7 @@ void spawnTwinRock(const THazard& first, float x, int c, int b) {
     t->drawW = 128;
     t->drawH = 69;
     t->y = groundY(x2 + 64) - 61;
-    t->jumpState = 0;
+    t->jumpState = JumpNotYet;
     t->routeKey = b;
     t->rockHits = 0;
     t->alive = 1;
@@ -95,7 +96,7 @@ void makeZok(THazard& h, int b) {
     // Behind another flyer less than a screen ahead, the dragon flies 200 px higher.
     for (const THazard& s : hazards) {
         if (&s == &h || s.alive == 0 || !isFlyer(s)) continue;
-        if (cameraX < s.x + s.w && s.x < h.x && h.x - (s.x + s.w) < 1366) {
+        if (cameraX < s.x + s.w && s.x < h.x && h.x - (s.x + s.w) < canvasWidth) {
             h.baseY -= 200;
             break;
         }
@@ -154,13 +155,13 @@ void makeMasso(THazard& h, int c, int f, int b) {
     h.fuelTutorial = 0;
     h.rockHits = 0;
     h.phase = 0;
-    h.jumpState = 0;
+    h.jumpState = JumpNotYet;
     h.rollSpeed = 112;
     h.bounceHeight = 0;
     h.bounceVelocity = 0;
     h.bounceDelay = 0.65f;
     // Boulders start at the top of the raised stretch, not at the slot.
-    h.x = static_cast<float>(c * 15000 + 5700 + (f - 2) * 350);
+    h.x = static_cast<float>(c * levelLength + 5700 + (f - 2) * 350);
     h.y = massoY(h.x + 62.5f, 0);
 }
 
@@ -173,7 +174,7 @@ void makeTara(THazard& h, int b) {
     h.taraTouched = 0;
     h.taraEntered = 0;
     h.fuelTutorial = 0;
-    h.jumpState = 0;
+    h.jumpState = JumpNotYet;
     h.phase = 0;
     h.y = groundY(h.x + 29) - 141;
 }
@@ -206,7 +207,7 @@ void spawnMainHazard(int i, int c, int b, int f, int g, bool ghostSlot) {
         return;
     }
     // No pits on or near the raised stretch.
-    float u = h.x - static_cast<float>(c * 15000);
+    float u = h.x - static_cast<float>(c * levelLength);
     if (h.kind == Pit && u >= 4700 && u < 7200) h.kind = LowRock;
     if ((f == 1 || f == 8) && g == 0) {
         makeTara(h, b);
@@ -216,7 +217,7 @@ void spawnMainHazard(int i, int c, int b, int f, int g, bool ghostSlot) {
     h.taraEntered = 0;
     h.fuelTutorial = 0;
     h.routeKey = b;
-    h.jumpState = 0;
+    h.jumpState = JumpNotYet;
     if (ghostSlot) {
         makeGhost(h);
         return;
@@ -253,7 +254,7 @@ void spawnOvnix(int i) {
                              h.flightAmplitude * std::sin(h.flightPhase * degToRad));
     h.drops = 0;
     h.dropDelay = 0;
-    h.jumpState = 0;
+    h.jumpState = JumpNotYet;
     h.airHits = 0;
 }
 
@@ -262,7 +263,7 @@ void spawnOvnix(int i) {
 float flyerAhead(const THazard& h) {
     for (const THazard& s : hazards) {
         if (&s == &h || s.alive == 0 || !isFlyer(s)) continue;
-        if (cameraX < s.x + s.w && s.x <= h.x && h.x - (s.x + s.w) < 1366) return 200;
+        if (cameraX < s.x + s.w && s.x <= h.x && h.x - (s.x + s.w) < canvasWidth) return 200;
     }
     return 0;
 }
@@ -286,8 +287,8 @@ void spawnNext() {
 void spawnFuel() {
     if (level == lastFuelLevel || energy < 1 || energy > 3) return;
     float px = cameraX + playerX;
-    if (px < static_cast<float>(level * 15000 - 7500)) return;  // second half of the level only
-    float limit = std::min(cameraX + 1296, static_cast<float>(level * 15000 - 180));
+    if (px < static_cast<float>(level * levelLength - 7500)) return;  // second half of the level only
+    float limit = std::min(cameraX + 1296, static_cast<float>(level * levelLength - 180));
     float x = px + 400;
     if (x > limit) return;
     // Slide right past anything on the ground that the can would overlap.
@@ -315,7 +316,7 @@ void spawnFuel() {
     h.drawW = 55;
     h.drawH = 64;
     h.y = groundY(x + 27.5f) - 62;
-    h.jumpState = -1;
+    h.jumpState = JumpSpoiled;
     h.taraEntered = 1;
     h.fuelTutorial = 0;
     lastFuelLevel = level;

@@ -4,11 +4,10 @@
 #include <cmath>
 
 #include "platform/internal.h"
+#include "platform/maths.h"
 #include "platform/platform.h"
 
 namespace {
-
-constexpr double degToRad = 0.017453292519943295;
 
 // Drawing state.
 Uint8 colorR = 255, colorG = 255, colorB = 255;

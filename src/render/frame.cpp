@@ -46,10 +46,10 @@ void advanceUndrawnFrame(bool title) {
 }
 
 void drawBaseMarkers() {
-    int k0 = static_cast<int>(cameraX * (1.0f / 15000.0f));
+    int k0 = static_cast<int>(cameraX * (1.0f / levelLength));
     if (k0 < 1) k0 = 1;
     for (int k = k0; k <= k0 + 1; ++k) {
-        float c = static_cast<float>(k * 15000) - cameraX;
+        float c = static_cast<float>(k * levelLength) - cameraX;
         if (c < -320.0f || c > 1686.0f) continue;
 
         // Landing pad: a grey slab with a light top edge and yellow dashes 32 pixels long.
@@ -83,18 +83,9 @@ void drawBaseMarkers() {
 void drawSlimes() {
     for (const TSlime& s : slimes) {
         if (!s.alive) continue;
-        Image* image;
-        float defaultW, defaultH;
-        if (s.kind == 0) {
-            image = slimeImg1;
-            defaultW = 27, defaultH = 14;
-        } else if (s.kind == 1) {
-            image = slimeImg2;
-            defaultW = 32, defaultH = 31;
-        } else {
-            image = slimeImg3;
-            defaultW = 42, defaultH = 24;
-        }
+        int kind = s.kind == 0 || s.kind == 1 ? s.kind : 2;
+        Image* image = kind == 0 ? slimeImg1 : kind == 1 ? slimeImg2 : slimeImg3;
+        float defaultW = slimeFallbackSize[kind][0], defaultH = slimeFallbackSize[kind][1];
         float sx = s.x - cameraX;
         // (sx, y) is the blob's centre: it turns and scales about it.
         setScale(s.zoom, s.zoom);
@@ -153,7 +144,7 @@ void drawPoops() {
     for (const TPoop& p : poops) {
         if (!p.alive) continue;
         float sx = p.x - cameraX;
-        if (sx < -40.0f || sx > 1366.0f) continue;
+        if (sx < -40.0f || sx > canvasWidth) continue;
         if (!p.landed && verticalPoopImage) {
             setColor(255, 255, 255);
             drawImage(verticalPoopImage, sx + 11.5f, p.y);

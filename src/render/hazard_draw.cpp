@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "assets/assets.h"
+#include "hazards/hazards.h"
+#include "platform/maths.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"
@@ -22,7 +24,7 @@ void drawPit(const THazard& h, float sx) {
     setColor(0, 222, 68);
     int n = static_cast<int>(h.w);
     if (n < 1) return;
-    int levelIndex = static_cast<int>(h.x * (1.0f / 15000.0f));
+    int levelIndex = static_cast<int>(h.x * (1.0f / levelLength));
     for (int j = 0; j < n; ++j) {
         float fj = static_cast<float>(j);
         float s = static_cast<float>(sinDeg(fj / h.w * 180.0f));
@@ -67,7 +69,7 @@ void drawLowRock(const THazard& h, float sx) {
 void drawZok(const THazard& h, float sx) {
     setColor(255, 255, 255);
     if (zokAnim) {
-        drawImage(zokAnim, sx, h.y, static_cast<int>(h.phase * 0.041666668f) % 2);
+        drawImage(zokAnim, sx, h.y, zokFrame(h));
     } else if (zokImage) {
         drawImage(zokImage, sx, h.y);
     } else {
@@ -173,7 +175,7 @@ void drawTara(const THazard& h, float sx) {
     setColor(255, 255, 255);
     int cell = static_cast<int>(h.phase) % 2;
     // Once touched or passed she turns to face the player.
-    bool facePlayer = (h.taraTouched || h.jumpState == 2) && cameraX + playerX > h.x + h.w * 0.5f;
+    bool facePlayer = (h.taraTouched || h.jumpState == JumpScored) && cameraX + playerX > h.x + h.w * 0.5f;
     if (facePlayer) {
         setScale(-1, 1);
         drawImage(taraAnim, sx + static_cast<float>(imageWidth(taraAnim)), h.y, cell);
@@ -181,14 +183,14 @@ void drawTara(const THazard& h, float sx) {
     } else {
         drawImage(taraAnim, sx, h.y, cell);
     }
-    if (cautionImage && h.routeKey >= 5 && h.routeKey <= 9 && h.x < 15000.0f) {
+    if (cautionImage && isTutorialTara(h)) {
         drawHintArrow(h, sx);
     }
 }
 
 // The first fuel can of a game that comes on screen keeps the hint arrow for good.
 void markFuelHint(THazard& h, float sx) {
-    if (sx < 1366.0f && sx + h.w > 0 && !fuelTutorialShown) {
+    if (sx < canvasWidth && sx + h.w > 0 && !fuelTutorialShown) {
         fuelTutorialShown = 1;
         h.fuelTutorial = 1;
     }
@@ -243,7 +245,7 @@ void markFuelHints() {
     for (THazard& h : hazards) {
         if (!h.alive || h.kind != Fuel || !h.taraEntered) continue;
         float sx = h.x - cameraX;
-        if (sx > 1366.0f || sx + h.w < 0) continue;
+        if (sx > canvasWidth || sx + h.w < 0) continue;
         markFuelHint(h, sx);
     }
 }
@@ -252,7 +254,7 @@ void drawHazards() {
     for (THazard& h : hazards) {
         if (!h.alive) continue;
         float sx = h.x - cameraX;
-        if (sx > 1366.0f || sx + h.w < 0) continue;
+        if (sx > canvasWidth || sx + h.w < 0) continue;
         switch (h.kind) {
         case Pit: drawPit(h, sx); break;
         case LowRock: drawLowRock(h, sx); break;

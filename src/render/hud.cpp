@@ -57,7 +57,7 @@ void drawBasePanel() {
 
     const std::string title = "BASE RAGGIUNTA";
     setColor(255, 220, 80);
-    drawBlockText(title, (1366 - (18 * textLength(title) - 3)) / 2, 277, 3);
+    drawBlockText(title, (canvasWidth - (18 * textLength(title) - 3)) / 2, 277, 3);
 
     setColor(255, 255, 255);
     drawHudText("BONUS", gx, 322, 1.0f, 0, false, false);
@@ -76,7 +76,7 @@ void drawGameOverPanel() {
     setScale(1, 1);
     setRotation(0);
     if (gameOverImage) {
-        drawImage(gameOverImage, static_cast<float>((1366 - imageWidth(gameOverImage)) / 2), 328);
+        drawImage(gameOverImage, static_cast<float>((canvasWidth - imageWidth(gameOverImage)) / 2), 328);
     } else {
         setColor(255, 105, 100);
         drawBlockText("GAME OVER", 576, 336, 4);
@@ -96,7 +96,7 @@ void drawHud() {
     // Top line: red HUD-font text, 17 pixels per character.
     drawHudText("PUNTI", 640, 8, 1.0f, 1, false, true);
     std::string scoreText = intToString(score);
-    drawHudText(scoreText, (1366 - 17 * textLength(scoreText)) / 2, 31, 1.0f, 1, false, true);
+    drawHudText(scoreText, (canvasWidth - 17 * textLength(scoreText)) / 2, 31, 1.0f, 1, false, true);
     drawHudText("HI-SCORE", 1212, 8, 1.0f, 1, false, true);
     std::string hiText = intToString(hiScore);
     drawHudText(hiText, 1348 - 17 * textLength(hiText), 31, 1.0f, 1, false, true);

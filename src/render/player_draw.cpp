@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/assets.h"
+#include "platform/maths.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"
@@ -54,7 +55,7 @@ void drawOverturned() {
 // pit's opening and down to 63 pixels under the ground.
 void drawInPit(const PlayerLook& look) {
     int left = std::max(static_cast<int>(pitLeft), 0);
-    int right = std::min(static_cast<int>(pitRight), 1366);
+    int right = std::min(static_cast<int>(pitRight), canvasWidth);
     int top = static_cast<int>(pitGroundY);
     setHandle(0, 0);
     setImageHandle(animImage, 128, 102.5f);
@@ -62,13 +63,13 @@ void drawInPit(const PlayerLook& look) {
     float turn = std::clamp((playerY - pitGroundY) * 0.0125f, 0.0f, 1.0f) * 190.0f;
     setRotation(turn);
     float y = playerY - look.centreHeight;
-    setViewport(0, 0, 1366, top);
+    setViewport(0, 0, canvasWidth, top);
     drawImage(animImage, playerX, y, 7);
     if (left < right) {
-        setViewport(left, top, right - left, std::min(768 - top, 63));
+        setViewport(left, top, right - left, std::min(canvasHeight - top, 63));
         drawImage(animImage, playerX, y, 7);
     }
-    setViewport(0, 0, 1366, 768);
+    setViewport(0, 0, canvasWidth, canvasHeight);
     setRotation(0);
     setScale(1, 1);
     setImageHandle(animImage, 0, 0);

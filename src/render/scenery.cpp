@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets/assets.h"
+#include "platform/maths.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"
@@ -104,10 +105,10 @@ Image* palazzoImage(int index) { return (index >= 0 && index <= 1) ? palazzoImag
 
 void drawStars() {
     for (int i = 0; i < 90; ++i) {
-        int sx0 = (197 * i + 13 * i * i + 37) % 1366;
+        int sx0 = (197 * i + 13 * i * i + 37) % canvasWidth;
         float drift = static_cast<float>(i & 1) * 0.035f + 0.025f;
         float a = static_cast<float>(sx0) - drift * cameraX;
-        a = a - std::floor(a * 0.0007320644f) * 1366.0f;
+        a = a - std::floor(a * 0.0007320644f) * canvasWidth;
         int x = static_cast<int>(a);
         int y = (11 * i * i + 71 * i) % 418;
         if (i & 1) {
@@ -132,14 +133,14 @@ void drawRidges() {
         float r = fx + r0;
         float y1 = 407.0f - (42.0f * sinDeg(0.21f * r + 18.0f) + 27.0f * sinDeg(0.47f * r + 61.0f) +
                              14.0f * sinDeg(0.93f * r + 7.0f) + 6.0f * sinDeg(1.72f * r + 141.0f));
-        addColumn(run, fx, y1, 2, 768.0f - y1);
+        addColumn(run, fx, y1, 2, canvasHeight - y1);
         bodyTops[x / 2] = y1 + 16.0f + 3.0f * sinDeg(0.88f * r + 8.0f) + 7.0f * sinDeg(0.36f * r + 44.0f);
     }
     endColumnRun(run);
     setColor(body.r, body.g, body.b);
     for (int x = 0; x <= 1364; x += 2) {
         float y2 = bodyTops[x / 2];
-        addColumn(run, static_cast<float>(x), y2, 2, 768.0f - y2);
+        addColumn(run, static_cast<float>(x), y2, 2, canvasHeight - y2);
     }
     endColumnRun(run);
 }
@@ -154,14 +155,14 @@ void drawHills() {
         float r = fx + r0;
         float y1 = 536.0f - (62.0f * std::fabs(sinDeg(0.44f * r)) +
                              18.0f * std::fabs(sinDeg(1.25f * r)));
-        addColumn(run, fx, y1, 3, 768.0f - y1);
+        addColumn(run, fx, y1, 3, canvasHeight - y1);
         lightTops[x / 3] = y1 + 10.0f + 14.0f * std::fabs(sinDeg(0.81f * r));
     }
     endColumnRun(run);
     setColor(0, 222, 68);
     for (int x = 0; x <= 1365; x += 3) {
         float y2 = lightTops[x / 3];
-        addColumn(run, static_cast<float>(x), y2, 3, 768.0f - y2);
+        addColumn(run, static_cast<float>(x), y2, 3, canvasHeight - y2);
     }
     endColumnRun(run);
 }
@@ -177,7 +178,7 @@ void drawGround() {
     for (int x = 0; x <= 1365; ++x) {
         float fx = static_cast<float>(x);
         float y = groundY(cameraX + fx);
-        addColumn(run, fx, y, 1, 768.0f - y);
+        addColumn(run, fx, y, 1, canvasHeight - y);
     }
     endColumnRun(run);
     float m = 0.85f * cameraX;
@@ -185,7 +186,7 @@ void drawGround() {
     for (int x = 0; x <= 1365; x += 3) {
         float fx = static_cast<float>(x);
         float y = soilY(fx + m, 693.0f);
-        addColumn(run, fx, y, 3, 768.0f - y);
+        addColumn(run, fx, y, 3, canvasHeight - y);
     }
     endColumnRun(run);
     setColor(126, 77, 42);
@@ -232,7 +233,7 @@ void drawScenery() {
 void drawMidBuilding() {
     float d = cameraX - midPalazzoLastCameraX;
     float shift = 0;
-    if (!sceneryReady || d < 0 || d > 1366.0f) {
+    if (!sceneryReady || d < 0 || d > canvasWidth) {
         // First draw, or the camera jumped: place it anew, possibly right on screen.
         sceneryReady = 1;
         midPalazzoX = static_cast<float>(rnd(300, 1866));
@@ -247,12 +248,12 @@ void drawMidBuilding() {
     if (!image) return;
     if (midPalazzoX + static_cast<float>(imageWidth(image)) * 0.5f < 0) {
         // Gone past the left edge: the next one waits beyond the right edge.
-        midPalazzoX = static_cast<float>(rnd(180, 850) + 1366);
+        midPalazzoX = static_cast<float>(rnd(180, 850) + canvasWidth);
         pickMidLook();
         image = palazzoImage(midPalazzoIndex);
         if (!image) return;
     }
-    if (midPalazzoX >= 1366.0f) return;
+    if (midPalazzoX >= canvasWidth) return;
 
     float width = static_cast<float>(imageWidth(image));
     float height = static_cast<float>(imageHeight(image));
@@ -275,8 +276,8 @@ void drawMidBuilding() {
 void drawFrontBuilding() {
     float d = cameraX - palazzoLastCameraX;
     palazzoLastCameraX = cameraX;
-    if (d < 0 || d > 1366.0f) {
-        palazzoX = static_cast<float>(rnd(900, 2600) + 1366);
+    if (d < 0 || d > canvasWidth) {
+        palazzoX = static_cast<float>(rnd(900, 2600) + canvasWidth);
     } else {
         palazzoX -= d * 1.3f;
     }
@@ -284,7 +285,7 @@ void drawFrontBuilding() {
     Image* image = palazzoImage(palazzoIndex);
     if (!image) return;
     if (palazzoX + static_cast<float>(imageWidth(image)) < 0) {
-        palazzoX = static_cast<float>(rnd(1800, 4200) + 1366);
+        palazzoX = static_cast<float>(rnd(1800, 4200) + canvasWidth);
         palazzoTintChannel = rnd(0, 2);
         palazzoTintValue = rnd(195, 235);
         palazzoIndex = rnd(0, 1);
@@ -293,7 +294,7 @@ void drawFrontBuilding() {
         image = palazzoImage(palazzoIndex);
         if (!image) return;
     }
-    if (palazzoX >= 1366.0f) return;
+    if (palazzoX >= canvasWidth) return;
 
     int width = imageWidth(image);
     int height = imageHeight(image);
@@ -308,7 +309,7 @@ void drawFrontBuilding() {
     } else {
         setScale(1, 1);
     }
-    drawImage(image, x, static_cast<float>(768 - height + palazzoDrop));
+    drawImage(image, x, static_cast<float>(canvasHeight - height + palazzoDrop));
     setScale(1, 1);
     setColor(255, 255, 255);
 }

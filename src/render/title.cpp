@@ -29,7 +29,7 @@ void drawTitle() {
     // The title block (48 pixels per letter with the shadow offset) is centred on the screen,
     // and the credit line ends where the block ends.
     int n = static_cast<int>(titleText.size());
-    int titleX = (1366 - 48 * n) / 2;
+    int titleX = (canvasWidth - 48 * n) / 2;
     drawTitleText(titleText, titleX, 239, 8);
 
     setColor(220, 225, 235);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr float standingGravity = 1198.2249f;
 constexpr float gravityStep = 19.970415f;  // standingGravity * stepDt, per step
 
 }  // namespace
@@ -38,9 +37,9 @@ void playerHit(int damage) {
     airborne = 0;
     // A jump under way when hurt earns nothing.
     for (THazard& h : hazards)
-        if (h.jumpState == 1) h.jumpState = -1;
+        if (h.jumpState == JumpOver) h.jumpState = JumpSpoiled;
     for (TPoop& p : poops)
-        if (p.jumpState == 1) p.jumpState = -1;
+        if (p.jumpState == JumpOver) p.jumpState = JumpSpoiled;
     if (energy > 0) {
         invulnTimer = 1.0f;
         return;

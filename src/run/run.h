@@ -29,6 +29,7 @@ void updateThrownPickup(float dt);
 void startSuperMode();
 
 // Scoring and level progress (scoring.cpp).
+void reachBase();  // the player reached the level's base: the bonus and the base sequence begin
 void addScore(int points, float x, float y);
 void checkExtraLives();
 

@@ -1,6 +1,8 @@
 // Score, extra lives, point popups, and the base sequence with its bonus count-up and the
 // advance to the next level.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "audio/audio.h"
 #include "platform/platform.h"
@@ -43,10 +45,35 @@ void standOnGround(float g) {
     playerY = g;
     playerVY = 0.0f;
     airborne = 0;
-    gravity = 1198.2249f;
+    gravity = standingGravity;
 }
 
 }  // namespace
+
+namespace {
+
+constexpr float baseSequenceSeconds = 7.281818f;
+static_assert(std::bit_cast<uint32_t>(baseSequenceSeconds) == 0x40E904A7u);
+
+}  // namespace
+
+void reachBase() {
+    baseTimer = baseSequenceSeconds;
+    // The bonus grows with the height above the ground: 100 standing, 5000 from about 194.27 px.
+    float height = groundY(cameraX + playerX) - playerY;
+    float share = std::min(std::max(height, 0.0f) * 0.005147535f, 1.0f);
+    int bonus = static_cast<int>(share * 4900.0f + 0.5f) + 100;
+    maxMud += 5;
+    baseBonus = bonus;
+    baseBonusLeft = bonus;
+    // No music during the base sequence: base.wav has the stage.
+    stopLevelMusic();
+    superMusicOn = 0;
+    playSound(baseSound);
+    jumpRequest = 0;
+    for (TPoop& poop : poops) poop.alive = 0;
+    for (TEnemyShot& shot : enemyShots) shot.alive = 0;
+}
 
 void baseStep() {
     baseTimer = std::max(baseTimer - stepDt, 0.0f);

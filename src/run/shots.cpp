@@ -148,7 +148,7 @@ void spawnPickup(float cx, float cy) {
     p->y = std::min(groundY(cx) + 2.0f - p->drawH, cy - p->drawH / 2.0f);
     p->baseY = p->y;
     p->bounceVelocity = 0.0f;
-    p->jumpState = -1;
+    p->jumpState = JumpSpoiled;
     p->phase = static_cast<float>(rnd(0, 359));
     dropGuaranteed = 0;
 }
@@ -225,7 +225,7 @@ void throwPickup() {
     p->baseY = thrownFromY;
     p->bounceVelocity = 0.0f;
     p->phase = 0.0f;
-    p->jumpState = -1;
+    p->jumpState = JumpSpoiled;
     thrownTime = 0.0f;
 }
 

@@ -1,5 +1,8 @@
 #include "run/state.h"
 
+#include <algorithm>
+#include <iterator>
+
 TPointPopup pointPopups[pointPopupCount];
 TPoop poops[poopCount];
 TSlime slimes[slimeCount];
@@ -13,63 +16,150 @@ float blastX[blastCount];
 float blastY[blastCount];
 float blastLife[blastCount];
 
+// resetRun gives every value below its new-game value (start-up calls it too).
 int titleScreen = 1;
-int dying = 0;
-float deathTimer = 0;
-int spaceReleased = 0;
-int gameOver = 0;
-float baseTimer = 0;
-int baseBonus = 0;
-int baseBonusLeft = 0;
-int skipKeyCount = 0;
-int jumpRequest = 0;
+int dying;
+float deathTimer;
+int spaceReleased;
+int gameOver;
+float baseTimer;
+int baseBonus;
+int baseBonusLeft;
+int skipKeyCount;
+int jumpRequest;
 
-float cameraX = 0;
-float playerX = 256;
-float speedFactor = 1;
-float runSpeed = 245;
-float runDistance = 0;
-int runSoundTime = 0;
-int level = 1;
-int spawnIndex = 0;
-float nextSpawnX = 1079;
+float cameraX;
+float playerX;
+float speedFactor;
+float runSpeed;
+float runDistance;
+int runSoundTime;
+int level;
+int spawnIndex;
+float nextSpawnX;
 
-float playerY = 613.52277f;
-float playerVY = 0;
-float gravity = 1198.2249f;
-int airborne = 0;
-int energy = 5;
-int maxEnergy = 5;
-int lives = 3;
-float invulnTimer = 0;
-int inPit = 0;
-float pitGroundY = 0;
-float pitLeft = 0;
-float pitRight = 0;
-float taraOkTimer = 0;
-int overPit = 0;
+float playerY;
+float playerVY;
+float gravity;
+int airborne;
+int energy;
+int maxEnergy;
+int lives;
+float invulnTimer;
+int inPit;
+float pitGroundY;
+float pitLeft;
+float pitRight;
+float taraOkTimer;
+int overPit;
 
-float mud = 85;
-float maxMud = 85;
-float fireCooldown = 0;
-int fireCycle = 0;
-int firePower = 0;
-int rocketsOn = 0;
-int dropGuaranteed = 0;
-int noMudSoundTime = 0;
-float superTimer = 0;
-float superEndTimer = 0;
-THazard* thrownPickup = nullptr;
-float thrownFromX = 0;
-float thrownToX = 0;
-float thrownFromY = 0;
-float thrownTime = 0;
+float mud;
+float maxMud;
+float fireCooldown;
+int fireCycle;
+int firePower;
+int rocketsOn;
+int dropGuaranteed;
+int noMudSoundTime;
+float superTimer;
+float superEndTimer;
+THazard* thrownPickup;
+float thrownFromX;
+float thrownToX;
+float thrownFromY;
+float thrownTime;
 
-int score = 0;
-int hiScore = 0;
-int nextLifeScore = 20000;
-float oneUpTimer = 0;
-float energyUpTimer = 0;
+int score;
+int hiScore;
+int nextLifeScore;
+float oneUpTimer;
+float energyUpTimer;
 
-float lastPitEnd = -10000;
-int lastFuelLevel = 0;
+float lastPitEnd;
+int lastFuelLevel;
+
+namespace {
+
+template <typename T, int N>
+void refill(T (&pool)[N]) {
+    for (T& element : pool) element = T{};
+}
+
+}  // namespace
+
+void clearPools() {
+    refill(pointPopups);
+    refill(poops);
+    refill(slimes);
+    refill(dragonBits);
+    refill(bloodParticles);
+    refill(hazards);
+    refill(enemyShots);
+    refill(shots);
+}
+
+void resetRun() {
+    clearPools();
+    std::fill(std::begin(blastX), std::end(blastX), 0.0f);
+    std::fill(std::begin(blastY), std::end(blastY), 0.0f);
+    std::fill(std::begin(blastLife), std::end(blastLife), 0.0f);
+
+    dying = 0;
+    deathTimer = 0;
+    spaceReleased = 0;
+    gameOver = 0;
+    baseTimer = 0;
+    baseBonus = 0;
+    baseBonusLeft = 0;
+    skipKeyCount = 0;
+    jumpRequest = 0;
+
+    cameraX = 0;
+    playerX = playerStartX;
+    speedFactor = 1;
+    runSpeed = 245;
+    runDistance = 0;
+    runSoundTime = 0;
+    level = 1;
+    spawnIndex = 0;
+    nextSpawnX = 1079;  // spawnSlotX(0)
+
+    playerY = playerStartY;
+    playerVY = 0;
+    gravity = standingGravity;
+    airborne = 0;
+    energy = 5;
+    maxEnergy = 5;
+    lives = 3;
+    invulnTimer = 0;
+    inPit = 0;
+    pitGroundY = 0;
+    pitLeft = 0;
+    pitRight = 0;
+    taraOkTimer = 0;
+    overPit = 0;
+
+    mud = 85;
+    maxMud = 85;
+    fireCooldown = 0;
+    fireCycle = 0;
+    firePower = 0;
+    rocketsOn = 0;
+    dropGuaranteed = 0;
+    noMudSoundTime = 0;
+    superTimer = 0;
+    superEndTimer = 0;
+    thrownPickup = nullptr;
+    thrownFromX = 0;
+    thrownToX = 0;
+    thrownFromY = 0;
+    thrownTime = 0;
+
+    score = 0;
+    nextLifeScore = 20000;
+    oneUpTimer = 0;
+    energyUpTimer = 0;
+
+    lastPitEnd = -10000;
+    lastFuelLevel = 0;
+}

@@ -1,14 +1,37 @@
 #pragma once
 // The run globals: every value of a game in progress, the eight object pools and the blast slots.
-// One instance each, defined in run/state.cpp, reset by newGame. Records are plain fields that
-// start zeroed; a pool slot is free when its alive field is 0 (popups and blood: life <= 0;
-// shots: also only once their puff has ended).
+// One instance each, defined in run/state.cpp. resetRun gives every one of them its new-game
+// value except the few marked "survives a new game". Records are plain fields that start zeroed;
+// a pool slot is free when its alive field is 0 (popups and blood: life <= 0; shots: also only
+// once their puff has ended).
 
 struct THazard;
 
 // One logic step in seconds, as a 32-bit float.
 constexpr float stepDt = 0.016666668f;
-constexpr double degToRad = 0.017453292519943295;
+
+// Track length of one level: level n's base stands at x = n * levelLength.
+constexpr int levelLength = 15000;
+// Gravity while running and jumping normally (a hurt jump and super mode change it for a while).
+constexpr float standingGravity = 1198.2249f;
+// Where a game starts: the player's screen x and the ground height there, groundY(256).
+constexpr float playerStartX = 256;
+constexpr float playerStartY = 613.52277f;
+
+// The jump bonus of an obstacle or a landed poop (jumpState): 0 not yet jumped, 1 the player is
+// in the air over it, 2 the bonus is taken, -1 spoiled (touched, hit, or passed on the ground).
+enum : int {
+    JumpSpoiled = -1,
+    JumpNotYet = 0,
+    JumpOver = 1,
+    JumpScored = 2,
+};
+
+// Every run value at its new-game value, every pool and blast slot empty. Values marked
+// "survives a new game" are left alone.
+void resetRun();
+// Empties the eight object pools (not the blast slots).
+void clearPools();
 
 struct TPointPopup {
     float x = 0, y = 0, life = 0;
@@ -127,7 +150,7 @@ extern float blastY[blastCount];
 extern float blastLife[blastCount];
 
 // Game flow.
-extern int titleScreen;
+extern int titleScreen;  // survives a new game: 1 at start-up, 0 once Enter is pressed
 extern int dying;
 extern float deathTimer;
 extern int spaceReleased;
@@ -159,11 +182,11 @@ extern int maxEnergy;
 extern int lives;
 extern float invulnTimer;
 extern int inPit;
-extern float pitGroundY;
+extern float pitGroundY;  // pitGroundY, pitLeft, pitRight: set on falling into a pit, read while inPit
 extern float pitLeft;
 extern float pitRight;
 extern float taraOkTimer;
-extern int overPit;  // set by the hazard update pass: the player stands over a pit's inner span
+extern int overPit;  // set by the hazard update pass before being read: the player stands over a pit's inner span
 
 // Shots, ammunition and power-ups.
 extern float mud;
@@ -177,6 +200,7 @@ extern int noMudSoundTime;
 extern float superTimer;
 extern float superEndTimer;
 extern THazard* thrownPickup;  // nullptr: no pickup in flight
+// The flight of a thrown pickup: set by throwPickup, read only while thrownPickup is set.
 extern float thrownFromX;
 extern float thrownToX;
 extern float thrownFromY;
@@ -184,7 +208,7 @@ extern float thrownTime;
 
 // Scoring and progress.
 extern int score;
-extern int hiScore;
+extern int hiScore;  // survives a new game: loaded at start-up, raised as the score passes it
 extern int nextLifeScore;
 extern float oneUpTimer;
 extern float energyUpTimer;

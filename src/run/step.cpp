@@ -6,7 +6,6 @@
 #include "hazards/hazards.h"
 #include "platform/platform.h"
 #include "run/run.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -56,7 +55,7 @@ bool contactPass() {
                 // passed; everything else touched is done with for this step.
                 jumpable = h.kind >= LowRock && h.kind <= Masso && superTimer <= 0.0f &&
                            invulnTimer > 0.0f;
-                h.jumpState = -1;
+                h.jumpState = JumpSpoiled;
                 contactOutcome(h);
                 if (dying) return true;
             }
@@ -101,6 +100,6 @@ void logicStep() {
     updateSlimes(stepDt);
     updateDragonBits(stepDt);
     updateBlood(stepDt);
-    if (!gameOver && cameraX + playerX >= static_cast<float>(level * 15000)) reachBase();
+    if (!gameOver && cameraX + playerX >= static_cast<float>(level * levelLength)) reachBase();
     hiScore = std::max(hiScore, score);
 }

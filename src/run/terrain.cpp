@@ -5,12 +5,11 @@
 #include <cstdint>
 
 #include "audio/audio.h"
+#include "platform/maths.h"
 #include "platform/platform.h"
 #include "run/run.h"
 
 namespace {
-
-constexpr float levelLength = 15000.0f;
 
 // floor for the level number without a library call (this runs for every particle and piece
 // of debris each step); the library handles what an int cannot hold.
@@ -22,7 +21,7 @@ float floorLevel(float f) {
 
 // The profile without ripple: 612 on the flat, a cosine ramp up to the 482 plateau and down.
 float profileBase(float x) {
-    float u = x - floorLevel(x * 0.000066666667f) * levelLength;
+    float u = x - floorLevel(x * 0.000066666667f) * static_cast<float>(levelLength);
     if (u >= 4900.0f && u < 5700.0f) {
         float a = (u - 4900.0f) * 0.225f;
         return static_cast<float>(612.0 - (1.0 - std::cos(a * degToRad)) * 65.0);
@@ -89,14 +88,14 @@ int hashB(int a, int b) {
 
 float spawnSlotX(int i) {
     int k = i % 50;
-    int base = (i / 50) * 15000 + k * 265 + 1050;
+    int base = (i / 50) * levelLength + k * 265 + 1050;
     // The first four levels share one jitter pattern; later levels get their own.
     int jitter = i < 200 ? hashB(k, 1) % 101 : hashA(i, 1) % 151;
     return static_cast<float>(base + jitter);
 }
 
 void scrollStep() {
-    float d = std::max(cameraX - static_cast<float>((level - 1) * 15000), 0.0f) * 0.005f;
+    float d = std::max(cameraX - static_cast<float>((level - 1) * levelLength), 0.0f) * 0.005f;
     float base = 245.0f + std::min(d, 135.0f);
 
     bool left = keyDown(KeyLeft);

@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "audio/audio.h"
+#include "hazards/hazards.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr float catchUpCap = 0.1f;  // most real time one frame may add to the accumulator
 
-template <typename T, int N>
-void refill(T (&pool)[N]) {
-    for (T& element : pool) element = T{};
-}
-
 bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     // A second start in the same process (tests, tools) first lets go of the previous run's
     // sounds, images and fonts while the platform that made them is still up.
@@ -36,19 +32,7 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     setWindowTitle("Fangorama - RAD243");
     seedRnd(seedFromClock ? milliSecs() : seed);
 
-    // The blast slots and the pools, empty; newGame fills them with fresh records.
-    std::fill(std::begin(blastX), std::end(blastX), 0.0f);
-    std::fill(std::begin(blastY), std::end(blastY), 0.0f);
-    std::fill(std::begin(blastLife), std::end(blastLife), 0.0f);
-    refill(pointPopups);
-    refill(poops);
-    refill(slimes);
-    refill(dragonBits);
-    refill(bloodParticles);
-    refill(hazards);
-    refill(enemyShots);
-    refill(shots);
-
+    resetRun();
     // Program-start values of what newGame leaves alone.
     titleScreen = 1;
     fullScreen = 0;
@@ -120,7 +104,7 @@ bool framePass() {
         if (keyHit(KeyEnter)) {
             titleScreen = 0;
             newGame();
-            resumeLevelMusic();
+            resumeLevelMusic(baseTimer > 0);
         }
         // No time is owed on the title; the game starts from an empty accumulator.
         loop.lastTime = milliSecs();
@@ -145,7 +129,7 @@ bool framePass() {
 
     if (stateKeys() && keyHit(KeyEnter)) {
         newGame();
-        resumeLevelMusic();
+        resumeLevelMusic(baseTimer > 0);
     }
 
     // Once game over is set, the owed whole steps are dropped; the remainder stays.
@@ -163,10 +147,12 @@ bool framePass() {
     if (superMusicOn == 0 && baseTimer <= 0 && musicChannel != 0 && !channelPlaying(musicChannel))
         startLevelMusic();
 
-    if (dying == 0 && gameOver == 0 && baseTimer <= 0)
-        updateHums();
-    else
+    if (dying == 0 && gameOver == 0 && baseTimer <= 0) {
+        SaucersOnScreen saucers = saucersOnScreen();
+        updateHums(saucers.ufo, saucers.ovnix);
+    } else {
         stopHums();
+    }
 
     drawFrame();
     loop.lastTime = now;

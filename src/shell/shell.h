@@ -8,7 +8,6 @@ extern int fullScreen;  // 1 while the display is full screen; every run starts 
 
 // Game flow (flow.cpp).
 void newGame();
-void reachBase();
 void skipToLevelEnd();
 void continueAfterDeath();
 

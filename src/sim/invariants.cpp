@@ -50,7 +50,7 @@ bool checkInvariants(InvariantWatch& w, std::string& why) {
             why = at("hazards", i, "kind") + " out of range";
             return false;
         }
-        if (h.jumpState < -1 || h.jumpState > 2) {
+        if (h.jumpState < JumpSpoiled || h.jumpState > JumpScored) {
             why = at("hazards", i, "jumpState") + " out of range";
             return false;
         }

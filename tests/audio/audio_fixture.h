@@ -16,7 +16,6 @@
 #include "audio/audio.h"
 #include "platform/audio_layer.h"
 #include "platform/platform.h"
-#include "run/state.h"
 
 namespace audiotest {
 
@@ -102,8 +101,7 @@ inline std::string makeTempDir() {
     return dir != nullptr ? dir : "/tmp";
 }
 
-// Every audio test starts with the fixture bank registered, no audio state, an empty hazard
-// pool, the virtual clock at startMs and AppDir in a temporary directory; all of it is put back
+// Every audio test starts with the fixture bank registered, no audio state, the virtual clock at startMs and AppDir in a temporary directory; all of it is put back
 // afterwards.
 class AudioTest : public ::testing::Test {
 protected:
@@ -115,23 +113,15 @@ protected:
         audioLayerSetSilentDrivers({"silent"});
         freeAudio();
         registerBankFixtures();
-        clearRunState();
     }
 
     void TearDown() override {
         freeAudio();
         audioLayerSetSilentDrivers({"silent"});
         embeddedRestoreAll();
-        clearRunState();
         setAppDir(savedAppDir);
         std::remove((tempDir + "/audio_debug.txt").c_str());
         rmdir(tempDir.c_str());
-    }
-
-    static void clearRunState() {
-        for (THazard& hazard : hazards) hazard = THazard{};
-        cameraX = 0;
-        baseTimer = 0;
     }
 
     // The bank with the silent driver, minus the named files.

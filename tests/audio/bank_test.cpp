@@ -79,12 +79,8 @@ TEST_F(Bank, ReportWithNoDriver) {
     playSound(fireSound);
     startLevelMusic();
     startSuperMusic();
-    resumeLevelMusic();
-    hazards[0].alive = 1;
-    hazards[0].kind = Ufo;
-    hazards[0].x = 100;
-    hazards[0].w = 144;
-    updateHums();
+    resumeLevelMusic(false);
+    updateHums(true, true);
     EXPECT_EQ(musicChannel, 0);
     EXPECT_EQ(ufoHumChannel, 0);
     EXPECT_EQ(superMusicOn, 0);
@@ -173,10 +169,7 @@ TEST_F(Bank, FreeAudioStopsEverythingAndEmptiesTheBank) {
     initAudio();
     introChannel = startSound(introMusic);
     startSuperMusic();
-    hazards[0].alive = 1;
-    hazards[0].kind = Ufo;
-    hazards[0].w = 144;
-    updateHums();
+    updateHums(true, false);
     EXPECT_EQ(channelsPlaying(), 3);
     freeAudio();
     EXPECT_EQ(channelsPlaying(), 0);

@@ -6,9 +6,10 @@ namespace {
 
 using Music = AudioTest;
 
-// The frame loop's keep-alive: an ended level track starts again; an empty channel stays empty.
+// The frame loop's keep-alive outside a base sequence: an ended level track starts again; an
+// empty channel stays empty.
 void keepMusicAlive() {
-    if (superMusicOn == 0 && baseTimer <= 0 && musicChannel != 0 && !channelPlaying(musicChannel))
+    if (superMusicOn == 0 && musicChannel != 0 && !channelPlaying(musicChannel))
         startLevelMusic();
 }
 
@@ -136,13 +137,13 @@ TEST_F(Music, ResumeLevelMusic) {
     struct Case {
         const char* what;
         Start start;
-        float baseTimer;
+        bool atBase;
         bool levelAfter;  // musicChannel then carries the level track; else it is empty
     } cases[] = {
-        {"a new game", Empty, 0.0f, true},
-        {"super mode ends", SuperPlaying, 0.0f, true},
-        {"super mode ends at a base", SuperPlaying, 1.5f, false},
-        {"at a base with the level track", LevelPlaying, 0.5f, false},
+        {"a new game", Empty, false, true},
+        {"super mode ends", SuperPlaying, false, true},
+        {"super mode ends at a base", SuperPlaying, true, false},
+        {"at a base with the level track", LevelPlaying, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,8 +153,7 @@ TEST_F(Music, ResumeLevelMusic) {
         Channel intro = introChannel;
         if (c.start == LevelPlaying) startLevelMusic();
         if (c.start == SuperPlaying) startSuperMusic();
-        baseTimer = c.baseTimer;
-        resumeLevelMusic();
+        resumeLevelMusic(c.atBase);
         EXPECT_EQ(introChannel, 0);
         EXPECT_FALSE(channelPlaying(intro));
         EXPECT_EQ(superMusicOn, 0);
@@ -173,7 +173,7 @@ TEST_F(Music, ResumeLeavesAPlayingLevelTrackUndisturbed) {
     startLevelMusic();
     Channel level = musicChannel;
     advanceMs(100);
-    resumeLevelMusic();
+    resumeLevelMusic(false);
     EXPECT_EQ(musicChannel, level);
     EXPECT_TRUE(channelPlaying(level));
 }

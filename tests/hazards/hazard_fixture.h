@@ -9,47 +9,9 @@
 #include "run/run.h"
 
 inline void resetHazardWorld() {
-    for (THazard& h : hazards) h = THazard();
-    for (TPoop& p : poops) p = TPoop();
-    for (TEnemyShot& s : enemyShots) s = TEnemyShot();
-    for (TSlime& s : slimes) s = TSlime();
-    for (TDragonBit& d : dragonBits) d = TDragonBit();
-    for (TBloodParticle& b : bloodParticles) b = TBloodParticle();
-    for (TPointPopup& p : pointPopups) p = TPointPopup();
-    for (TShot& s : shots) s = TShot();
-    for (int i = 0; i < blastCount; i++) blastX[i] = blastY[i] = blastLife[i] = 0;
-    for (float& r : massoProfile) r = 64;
-
-    cameraX = 0;
-    playerX = 256;
-    playerY = 613.52277f;
-    playerVY = 0;
-    runSpeed = 245;
-    level = 1;
-    spawnIndex = 0;
-    nextSpawnX = 1079;
-    lastPitEnd = -10000;
-    lastFuelLevel = 0;
-    overPit = 0;
-    airborne = 0;
-    energy = 5;
-    maxEnergy = 5;
-    lives = 3;
-    invulnTimer = 0;
-    superTimer = 0;
-    superEndTimer = 0;
-    dying = 0;
-    deathTimer = 0;
-    gameOver = 0;
-    inPit = 0;
-    taraOkTimer = 0;
-    score = 0;
+    resetRun();
     hiScore = 0;
-    nextLifeScore = 20000;
-    firePower = 0;
-    rocketsOn = 0;
-    dropGuaranteed = 0;
-    thrownPickup = nullptr;
+    for (float& r : massoProfile) r = 64;
 }
 
 class HazardTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "hazard_fixture.h"
+#include "platform/maths.h"
 
 namespace {
 
@@ -146,6 +147,44 @@ TEST_F(MotionTest, BoulderWaitsThenRolls) {
     }
     EXPECT_GT(highest, 5);
     EXPECT_LT(highest, 8);
+}
+
+TEST_F(MotionTest, WhichSaucersAreOnScreen) {
+    const float camera = 5000;
+    struct Case {
+        const char* what;
+        float x;
+        int extraUfo, alive, kind;
+        bool ufo, ovnix;
+    } cases[] = {
+        {"ufo in view", camera + 600, 0, 1, Ufo, true, false},
+        {"ovnix in view", camera + 600, 1, 1, Ufo, false, true},
+        {"ovnix of another number", camera + 600, 7, 1, Ufo, false, true},
+        {"right edge touching the left of the screen", camera - 144, 0, 1, Ufo, false, false},
+        {"one pixel in from the left", camera - 143, 0, 1, Ufo, true, false},
+        {"left edge on the right of the screen", camera + 1366, 0, 1, Ufo, false, false},
+        {"one pixel in from the right", camera + 1365, 0, 1, Ufo, true, false},
+        {"destroyed", camera + 600, 0, 0, Ufo, false, false},
+        {"another kind", camera + 600, 0, 1, Zok, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetHazardWorld();
+        cameraX = camera;
+        THazard& h = place(7, c.kind, c.x, 100, 144, 110);
+        h.alive = c.alive;
+        h.extraUfo = c.extraUfo;
+        SaucersOnScreen seen = saucersOnScreen();
+        EXPECT_EQ(seen.ufo, c.ufo);
+        EXPECT_EQ(seen.ovnix, c.ovnix);
+    }
+    // Two of each type anywhere in the pool count once each.
+    resetHazardWorld();
+    cameraX = camera;
+    place(0, Ufo, camera + 300, 100, 144, 110);
+    place(39, Ufo, camera + 900, 100, 150, 132).extraUfo = 1;
+    SaucersOnScreen seen = saucersOnScreen();
+    EXPECT_TRUE(seen.ufo && seen.ovnix);
 }
 
 TEST_F(MotionTest, TaraLeavesAtFullEnergy) {

@@ -135,44 +135,14 @@ inline uint32_t argb(int r, int g, int b, int a = 255) {
            (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
 }
 
-// A plain run state: pools empty, one life to spare, nothing running.
+// A plain run state: a new game's, with the player exactly on the flat ground line, no mud, no
+// high score and nothing drawn yet.
 inline void resetRunState() {
-    for (auto& o : pointPopups) o = TPointPopup{};
-    for (auto& o : poops) o = TPoop{};
-    for (auto& o : slimes) o = TSlime{};
-    for (auto& o : dragonBits) o = TDragonBit{};
-    for (auto& o : bloodParticles) o = TBloodParticle{};
-    for (auto& o : hazards) o = THazard{};
-    for (auto& o : enemyShots) o = TEnemyShot{};
-    for (auto& o : shots) o = TShot{};
-    for (int i = 0; i < blastCount; ++i) blastX[i] = blastY[i] = blastLife[i] = 0;
+    resetRun();
     titleScreen = 0;
-    dying = 0;
-    deathTimer = 0;
-    gameOver = 0;
-    baseTimer = 0;
-    baseBonusLeft = 0;
-    cameraX = 0;
-    playerX = 256;
     playerY = 612;
-    playerVY = 0;
-    speedFactor = 1;
-    airborne = 0;
-    level = 1;
-    energy = 5;
-    maxEnergy = 5;
-    lives = 3;
-    invulnTimer = 0;
-    inPit = 0;
-    taraOkTimer = 0;
     mud = 0;
-    maxMud = 85;
-    superTimer = 0;
-    superEndTimer = 0;
-    score = 0;
     hiScore = 0;
-    oneUpTimer = 0;
-    energyUpTimer = 0;
     fuelTutorialShown = 0;
     sceneryReady = 0;
 }

@@ -19,7 +19,7 @@ TEST_F(RunTest, SprayLimits) {
         {1000, 0, 1, 24}, {1024, 0, 1, 0}, {990, 2, 1, 34},
     };
     for (auto c : cases) {
-        resetRun();
+        resetTestRun();
         // Busy particles spread through the pool so the free ones are interleaved.
         for (int i = 0; i < c.busy; i++) bloodParticles[(i * 7) % 1024].life = 5;
         ASSERT_EQ(aliveParticles(), c.busy);

@@ -42,7 +42,7 @@ TEST_F(RunTest, JumpHeightsAndDurations) {
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.left);
-        resetRun();
+        resetTestRun();
         hold(KeyLeft, c.left);
         JumpTrace t = jumpFrom(612);
         EXPECT_NEAR(t.peak, c.peak, c.tolerance);
@@ -119,7 +119,7 @@ TEST_F(RunTest, PlayerHitCases) {
         {2, 1, 5, 0, 0, 1, 0.0f},
     };
     for (auto c : cases) {
-        resetRun();
+        resetTestRun();
         energy = c.energy;
         lives = c.lives;
         playerVY = -300;  // an upward jump is cut off by a death
@@ -155,7 +155,7 @@ TEST_F(RunTest, ProtectionIgnoresASecondHit) {
 
 TEST_F(RunTest, LostLifeThrowsBackOneFireUpFromFirePowerTwo) {
     for (int fp = 0; fp <= 4; fp++) {
-        resetRun();
+        resetTestRun();
         firePower = fp;
         rocketsOn = fp == 4;
         energy = 1;
@@ -169,7 +169,7 @@ TEST_F(RunTest, LostLifeThrowsBackOneFireUpFromFirePowerTwo) {
         EXPECT_EQ(rocketsOn, 0);
     }
     // Not with the last life.
-    resetRun();
+    resetTestRun();
     firePower = 3;
     lives = 1;
     energy = 1;
@@ -213,7 +213,7 @@ TEST_F(RunTest, BelowScreenGuard) {
     EXPECT_EQ(dying, 1);
 
     // Protected: thrown back up from the ground.
-    resetRun();
+    resetTestRun();
     playerY = 680;
     invulnTimer = 0.5f;
     EXPECT_FALSE(belowScreenGuard(612));
@@ -222,7 +222,7 @@ TEST_F(RunTest, BelowScreenGuard) {
     EXPECT_EQ(playerVY, -450);
 
     // Surviving the hit: thrown up too.
-    resetRun();
+    resetTestRun();
     playerY = 680;
     maxEnergy = energy = 8;
     EXPECT_FALSE(belowScreenGuard(612));

@@ -11,7 +11,7 @@ TEST_F(RunTest, ExtraLives) {
         {19000, 25000, 5, 60000},
     };
     for (auto c : cases) {
-        resetRun();
+        resetTestRun();
         score = c.score;
         addScore(c.points, 100, 200);
         EXPECT_EQ(lives, c.lives) << c.points;
@@ -72,7 +72,7 @@ TEST_F(RunTest, LevelAdvanceAddsAnEnergyCellAtOddLevels) {
         float flash;
     } cases[] = {{1, 5, 4, 0}, {2, 6, 5, 2}, {3, 5, 4, 0}, {4, 6, 5, 2}};
     for (auto c : cases) {
-        resetRun();
+        resetTestRun();
         level = c.level;
         energy = 4;
         baseTimer = stepDt / 2;

@@ -59,7 +59,7 @@ TEST_F(RunTest, SideShotPattern) {
         {4, 0, "xxxxxx", 1}, {4, 1, "..x..x", 2},
     };
     for (auto c : cases) {
-        resetRun();
+        resetTestRun();
         hold(KeySpace);
         firePower = c.firePower;
         rocketsOn = c.rocketsOn;
@@ -71,7 +71,7 @@ TEST_F(RunTest, SideShotPattern) {
         }
         EXPECT_EQ(mud, 0);
     }
-    resetRun();
+    resetTestRun();
     hold(KeySpace);
     firePower = 2;
     attempt();

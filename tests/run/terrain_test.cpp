@@ -117,7 +117,7 @@ TEST_F(RunTest, RunPointsAtTheRightLimit) {
     EXPECT_NEAR(runDistance, 5.6, 0.01);
 
     // No points with Left down, or left of the limit.
-    resetRun();
+    resetTestRun();
     playerX = 612;
     runDistance = 29.9f;
     hold(KeyLeft);
