@@ -18,14 +18,14 @@ int virtualMillis = 0;
 bool clockFrozen = false;
 int frozenMillis = 0;
 
-// The desktop clock starts from the wall clock's milliseconds (below a billion, so adding
-// deadlines of a few seconds never overflows): SDL's ticks start near 0 at every launch, and
-// the game seeds its random numbers from this clock.
+// The desktop clock starts from the wall clock's milliseconds (below a billion): SDL's ticks
+// start near 0 at every launch, and the game seeds its random numbers from this clock. The sum
+// wraps like any clock reading.
 int desktopOrigin = 0;
 
 int readClock() {
     if (backend == Backend::Headless) return virtualMillis;
-    return desktopOrigin + static_cast<int>(SDL_GetTicks());
+    return clockAdd(desktopOrigin, static_cast<int>(SDL_GetTicks()));
 }
 
 }  // namespace

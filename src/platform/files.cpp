@@ -1,4 +1,7 @@
 // The executable's directory and plain file streams.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,8 +56,53 @@ void setAppDir(const std::string& dir) {
     (void)changed;
 }
 
+namespace {
+
+std::string lastError;
+
+void noteError(int error) { lastError = std::strerror(error); }
+
+// Non-blocking, so a FIFO or a device planted under one of the game's names never stalls it.
+FILE* openStream(const std::string& path, int flags, const char* mode) {
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        noteError(errno);
+        return nullptr;
+    }
+    struct stat info;
+    bool usable = fstat(fd, &info) == 0;
+    if (usable && (flags & O_ACCMODE) == O_RDONLY) usable = S_ISREG(info.st_mode);
+    if (usable && (flags & O_ACCMODE) != O_RDONLY) usable = !S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode);
+    if (!usable) {
+        close(fd);
+        lastError = "not a regular file";
+        return nullptr;
+    }
+    if ((flags & O_ACCMODE) != O_RDONLY && S_ISREG(info.st_mode) && ftruncate(fd, 0) != 0) {
+        noteError(errno);
+        close(fd);
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, mode);
+    if (!f) {
+        noteError(errno);
+        close(fd);
+    }
+    return f;
+}
+
+}  // namespace
+
+const std::string& fileError() { return lastError; }
+
+bool pathExists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// Regular files only: anything else under the name counts as unreadable.
 Stream* readFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = openStream(path, O_RDONLY, "rb");
     if (!f) return nullptr;
     return new Stream{f, false, false};
 }
@@ -85,17 +133,76 @@ bool inMissingAppDir(const std::string& path) {
 
 Stream* writeFile(const std::string& path) {
     if (inMissingAppDir(path)) makeFolders(appDirectory);
-    FILE* f = std::fopen(path.c_str(), "wb");
+    // Truncated only once it is known to be an ordinary file.
+    FILE* f = openStream(path, O_WRONLY | O_CREAT, "wb");
     if (!f) return nullptr;
     return new Stream{f, true, false};
 }
 
-int streamSize(Stream* stream) {
+Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, std::string& path) {
+    std::string pattern = dir + "/" + prefix + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    // mkostemp creates with O_EXCL: a name that already exists (a planted symlink too) is
+    // never opened, another one is tried.
+    int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        noteError(errno);
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        noteError(errno);
+        close(fd);
+        unlink(name.data());
+        return nullptr;
+    }
+    path = name.data();
+    return new Stream{f, true, false};
+}
+
+int lockFolder(const std::string& dir, int waitMillis) {
+    if (!pathExists(dir)) makeFolders(dir);
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        noteError(errno);
+        return -1;
+    }
+    for (int waited = 0;; waited += 5) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+        // Some file systems have no locks: go on unlocked rather than never saving.
+        if (errno != EWOULDBLOCK && errno != EINTR) return fd;
+        if (waited >= waitMillis) break;
+        usleep(5000);
+    }
+    close(fd);
+    lastError = "another copy of the game holds the folder";
+    return -1;
+}
+
+void unlockFolder(int lock) {
+    if (lock < 0) return;
+    fsync(lock);  // the rename made under the lock reaches the disk as well
+    close(lock);
+}
+
+std::vector<std::string> listFolder(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* entry = readdir(d))
+            if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, ".."))
+                names.push_back(entry->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+int64_t streamSize(Stream* stream) {
     if (!stream) return 0;
     std::fflush(stream->file);
     struct stat info;
     if (fstat(fileno(stream->file), &info) != 0) return 0;
-    return static_cast<int>(info.st_size);
+    return static_cast<int64_t>(info.st_size);
 }
 
 // Reading a write stream would only set its error flag: there is nothing to read.
@@ -126,11 +233,11 @@ void writeInt(Stream* stream, int value) {
     if (std::fwrite(bytes, 1, 4, stream->file) != 4) stream->failed = true;
 }
 
-std::string readLine(Stream* stream) {
+std::string readLine(Stream* stream, size_t maxBytes) {
     std::string line;
     if (!stream || stream->writing) return line;
     int c;
-    while ((c = std::fgetc(stream->file)) != EOF && c != '\n')
+    for (size_t taken = 0; taken < maxBytes && (c = std::fgetc(stream->file)) != EOF && c != '\n'; taken++)
         if (c != '\r') line.push_back(static_cast<char>(c));
     return line;
 }
@@ -159,7 +266,9 @@ bool closeStream(Stream* stream) {
 }
 
 bool renameFile(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    noteError(errno);
+    return false;
 }
 
 bool deleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }

@@ -33,6 +33,12 @@ std::string xdgFolder(const FolderEnvironment& env) {
 
 }  // namespace
 
+std::string userFilesFolder(const FolderEnvironment& env) {
+    // Other systems' user folders (the roaming application data, the browser's storage) slot
+    // in here.
+    return xdgFolder(env);
+}
+
 FolderEnvironment currentFolderEnvironment() {
     FolderEnvironment env;
     env.xdgDataHome = envValue("XDG_DATA_HOME");
@@ -48,7 +54,6 @@ std::string chooseFilesFolder(const std::string& exeDir, const FolderProbe& writ
                               const FolderEnvironment& env) {
     // A build tree or an unpacked portable copy keeps everything together, as it always has.
     if (!exeDir.empty() && writable(exeDir)) return exeDir;
-    // An installed copy: the player's own folder, created when first needed. Other systems'
-    // user folders (the roaming application data, the browser's storage) slot in here.
-    return xdgFolder(env);
+    // An installed copy: the player's own folder, created when first needed.
+    return userFilesFolder(env);
 }

@@ -111,6 +111,13 @@ bool appTerminate();    // the window's close button has been pressed
 // ---- clock and random numbers ----------------------------------------------------------------
 
 int milliSecs();
+// Clock readings wrap around: deadlines are made and compared through differences.
+inline int clockAdd(int millis, int delta) {
+    return static_cast<int>(static_cast<unsigned>(millis) + static_cast<unsigned>(delta));
+}
+inline bool clockReached(int now, int deadline) {
+    return static_cast<int>(static_cast<unsigned>(now) - static_cast<unsigned>(deadline)) >= 0;
+}
 void seedRnd(int seed);
 int rnd(int low, int high);  // uniform, inclusive at both ends; one generator, fixed algorithm
 
@@ -150,19 +157,32 @@ bool folderWritable(const std::string& dir);  // the probe the game uses
 // ~/.local/share/fangorama), which need not exist yet. Empty when there is no usable folder.
 std::string chooseFilesFolder(const std::string& exeDir, const FolderProbe& writable,
                               const FolderEnvironment& env);
+std::string userFilesFolder(const FolderEnvironment& env);  // the second choice alone
 
+// Opening never blocks: reading takes regular files only, writing refuses FIFOs and sockets.
 Stream* readFile(const std::string& path);
 Stream* writeFile(const std::string& path);  // create or truncate
-int streamSize(Stream* stream);
+// A new file dir/prefixXXXXXX under a name no one else has (never through a symlink); its
+// name goes to path.
+Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, std::string& path);
+int64_t streamSize(Stream* stream);
 bool streamEof(Stream* stream);
 int readInt(Stream* stream);                 // 32-bit little-endian
 void writeInt(Stream* stream, int value);
-std::string readLine(Stream* stream);        // up to a line feed, carriage returns dropped
+// Up to a line feed, carriage returns dropped; at most maxBytes bytes are taken.
+std::string readLine(Stream* stream, size_t maxBytes = SIZE_MAX);
 void writeLine(Stream* stream, const std::string& line);  // then CR LF
 bool syncStream(Stream* stream);             // flush to disk; false on any write error so far
 bool closeStream(Stream* stream);            // flushes and closes; false on any write error
 bool renameFile(const std::string& from, const std::string& to);  // replaces the target
 bool deleteFile(const std::string& path);
+bool pathExists(const std::string& path);    // anything under that name, a dangling symlink too
+std::vector<std::string> listFolder(const std::string& dir);  // names, without . and ..
+// An exclusive lock on a folder (created when missing) between copies of the game, waited
+// for at most waitMillis; -1 when another copy kept it or the folder cannot be opened. unlockFolder also flushes the folder's entries to disk.
+int lockFolder(const std::string& dir, int waitMillis);
+void unlockFolder(int lock);
+const std::string& fileError();              // why the last file operation failed
 
 std::string intToString(int value);
 int stringToInt(const std::string& text);  // leading blanks, optional sign, digits; else 0

@@ -82,9 +82,9 @@ void fireControl() {
     }
     if (space && mud < 4.0f) {
         int now = milliSecs();
-        if (now >= noMudSoundTime) {
+        if (clockReached(now, noMudSoundTime)) {
             playSound(noFangoSound);
-            noMudSoundTime = now + 700;
+            noMudSoundTime = clockAdd(now, 700);
         }
     } else {
         noMudSoundTime = 0;

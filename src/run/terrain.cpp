@@ -121,9 +121,9 @@ void scrollStep() {
     if (speedFactor >= 0.999f && !left &&
         std::fabs(playerY - groundY(cameraX + playerX)) <= 2.0f && playerVY == 0.0f) {
         int now = milliSecs();
-        if (now >= runSoundTime) {
+        if (clockReached(now, runSoundTime)) {
             playSound(correSound);
-            runSoundTime = now + 500;
+            runSoundTime = clockAdd(now, 500);
         }
     }
     cameraX += runSpeed * stepDt;

@@ -92,6 +92,8 @@ bool framePass() {
     if (keyHit(KeyF10)) playSound(fireSound);
     if (keyHit(KeyF11)) {
         if (!toggleFullScreen()) {
+            // No display to go on with: keep a pending record before the game ends.
+            saveHiScoreBeforeExit();
             loop.displayLost = true;
             return false;
         }
@@ -160,7 +162,7 @@ bool framePass() {
 }
 
 void quitSequence() {
-    if (hiScore > savedHiScore) saveHiScore(true);
+    saveHiScoreBeforeExit();
     if (introChannel) stopChannel(introChannel);
     if (ufoHumChannel) stopChannel(ufoHumChannel);
     if (ovnixHumChannel) stopChannel(ovnixHumChannel);

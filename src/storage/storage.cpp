@@ -1,5 +1,7 @@
 #include "storage/storage.h"
 
+#include <cstdio>
+
 #include "platform/platform.h"
 #include "run/state.h"
 
@@ -10,22 +12,138 @@ int nextSaveTime = 0;
 
 namespace {
 
-std::string settingsPath() { return appDir() + "/settings"; }
+constexpr int saveIntervalMs = 1000;     // unforced saves during play, at most once a second
+constexpr int failedRetryMs = 5000;      // after a failed save, the next try waits this long
+constexpr int lockWaitMs = 2000;         // another copy of the game saving in the same folder
+constexpr size_t legacyLineMax = 4096;   // hiscore.txt holds one short number
+const char* const temporaryPrefix = ".settings-";
 
-// Writes the two words to a temporary file beside the settings file and renames it over the
-// old one, so a crash or a full disk never leaves a half-written record: either the old file or
-// the new one is there, whole. Returns false (and removes the temporary file) on any failure.
+// The record is read from and saved to the files folder, unless the settings file there
+// exists but cannot be read: then the player's own folder, or nowhere (empty).
+bool redirected = false;
+std::string redirectDir;
+bool saveFailing = false;  // the last save failed: forced saves wait for the retry time too
+std::string lastReport;
+
+std::string recordFolder() { return redirected ? redirectDir : appDir(); }
+
+std::string settingsPath() { return recordFolder() + "/settings"; }
+
+// One line on stderr for each new kind of trouble, not one a frame.
+void report(const std::string& line) {
+    if (line == lastReport) return;
+    lastReport = line;
+    std::fprintf(stderr, "fangorama: %s\n", line.c_str());
+}
+
+enum class Record { Missing, Unreadable, Damaged, Valid };
+
+Record readRecord(const std::string& path, int& value) {
+    value = 0;
+    Stream* settings = readFile(path);
+    if (!settings) return pathExists(path) ? Record::Unreadable : Record::Missing;
+    // Any size other than 8 bytes is a damaged file.
+    Record result = Record::Damaged;
+    if (streamSize(settings) == 8) {
+        int word0 = readInt(settings);
+        int word1 = readInt(settings);
+        int decoded = word0 ^ hiScoreMask1;
+        if (decoded >= 0 && (word0 ^ (hiScoreMask1 ^ hiScoreMask2)) == word1) {
+            value = decoded;
+            result = Record::Valid;
+        }
+    }
+    closeStream(settings);
+    return result;
+}
+
+// Temporary files of copies that were killed mid-save. Only called under the folder lock, so
+// no other copy is writing one.
+void removeLeftovers(const std::string& dir) {
+    for (const std::string& name : listFolder(dir))
+        if (startsWith(name, temporaryPrefix)) deleteFile(dir + "/" + name);
+}
+
+// Writes the record to a fresh temporary file and renames it over the settings file, so a
+// crash or a full disk never leaves a half-written record. Under the folder lock the current
+// file is read again first: a higher record saved meanwhile by another copy of the game is
+// kept. False (with a report) on any failure; the settings file is then untouched.
 bool writeSettings(int value) {
-    std::string temporary = appDir() + "/settings.tmp";
-    Stream* stream = writeFile(temporary);
-    if (!stream) return false;
-    writeInt(stream, value ^ hiScoreMask1);
-    writeInt(stream, value ^ hiScoreMask2);
-    bool ok = syncStream(stream);
-    ok = closeStream(stream) && ok;
-    if (ok) ok = renameFile(temporary, settingsPath());
-    if (!ok) deleteFile(temporary);
+    const std::string recordDir = recordFolder();
+    if (recordDir.empty()) {
+        report("no folder to keep the high score in (set HOME or XDG_DATA_HOME)");
+        return false;
+    }
+    int lock = lockFolder(recordDir, lockWaitMs);
+    if (lock < 0) {
+        report("cannot save the high score in " + recordDir + ": " + fileError());
+        return false;
+    }
+    removeLeftovers(recordDir);
+    std::string temporary;
+    Stream* stream = createTemporaryFile(recordDir, temporaryPrefix, temporary);
+    bool ok = stream != nullptr;
+    if (ok) {
+        writeInt(stream, value ^ hiScoreMask1);
+        writeInt(stream, value ^ hiScoreMask2);
+        ok = syncStream(stream);
+        ok = closeStream(stream) && ok;
+    }
+    std::string why = ok ? "" : fileError();
+    int current = 0;
+    Record onDisk = ok ? readRecord(settingsPath(), current) : Record::Missing;
+    if (ok && onDisk == Record::Unreadable) {
+        ok = false;
+        why = settingsPath() + " cannot be read and is left alone";
+    } else if (ok && onDisk == Record::Valid && current > value) {
+        deleteFile(temporary);  // a higher record is already there
+    } else if (ok) {
+        ok = renameFile(temporary, settingsPath());
+        if (!ok) why = fileError();
+    }
+    if (!ok && stream) deleteFile(temporary);
+    unlockFolder(lock);
+    if (!ok) report("cannot save the high score in " + recordDir + ": " + why);
     return ok;
+}
+
+void attemptSave(int now) {
+    if (writeSettings(hiScore)) {
+        savedHiScore = hiScore;
+        saveFailing = false;
+        nextSaveTime = clockAdd(now, saveIntervalMs);
+    } else {
+        // savedHiScore stays behind, so a later frame tries again.
+        saveFailing = true;
+        nextSaveTime = clockAdd(now, failedRetryMs);
+    }
+}
+
+// Reads the record of recordDir; false when its settings file exists but cannot be read.
+bool loadFrom() {
+    int value = 0;
+    switch (readRecord(settingsPath(), value)) {
+    case Record::Valid:
+        hiScore = savedHiScore = value;
+        return true;
+    case Record::Damaged:
+        // Ignored, and overwritten by the first record of the run; no fall back to hiscore.txt.
+        return true;
+    case Record::Unreadable:
+        return false;
+    case Record::Missing:
+        break;
+    }
+
+    Stream* legacy = readFile(recordFolder() + "/hiscore.txt");
+    if (!legacy) return true;
+    int legacyValue = stringToInt(readLine(legacy, legacyLineMax));
+    hiScore = legacyValue < 0 ? 0 : legacyValue;
+    closeStream(legacy);
+
+    // Carry the old record over into the settings file at once.
+    if (hiScore > savedHiScore) attemptSave(milliSecs());
+    return true;
 }
 
 }  // namespace
@@ -33,38 +151,45 @@ bool writeSettings(int value) {
 void loadHiScore() {
     hiScore = 0;
     savedHiScore = 0;
-    if (Stream* settings = readFile(settingsPath())) {
-        // Any size other than 8 bytes is a damaged file: ignored, and overwritten by the first
-        // record of the run. A damaged file does not fall back to hiscore.txt.
-        if (streamSize(settings) == 8) {
-            int word0 = readInt(settings);
-            int word1 = readInt(settings);
-            int value = word0 ^ hiScoreMask1;
-            if (value >= 0 && (word0 ^ (hiScoreMask1 ^ hiScoreMask2)) == word1) hiScore = value;
-        }
-        closeStream(settings);
-        savedHiScore = hiScore;
+    saveFailing = false;
+    lastReport.clear();
+    redirected = false;
+    if (loadFrom()) return;
+
+    // A settings file that exists but cannot be read (no permission, not a regular file) is
+    // left alone: the record is kept in the player's own folder instead.
+    std::string unreadable = settingsPath() + " (" + fileError() + ")";
+    std::string userDir = userFilesFolder(currentFolderEnvironment());
+    redirected = true;
+    if (userDir.empty() || userDir == appDir()) {
+        report("cannot read " + unreadable + "; it is left alone and no new record can be kept");
+        redirectDir.clear();
         return;
     }
-
-    Stream* legacy = readFile(appDir() + "/hiscore.txt");
-    if (!legacy) return;
-    int value = stringToInt(readLine(legacy));
-    hiScore = value < 0 ? 0 : value;
-    closeStream(legacy);
-
-    // Carry the old record over into the settings file at once.
-    if (hiScore > savedHiScore) {
-        nextSaveTime = milliSecs() + 1000;
-        if (writeSettings(hiScore)) savedHiScore = hiScore;
+    report("cannot read " + unreadable + "; it is left alone and the high score is kept in " +
+           userDir);
+    redirectDir = userDir;
+    hiScore = savedHiScore = 0;
+    if (!loadFrom()) {
+        report("cannot read " + settingsPath() + " either; no new record can be kept");
+        redirectDir.clear();
+        hiScore = savedHiScore = 0;
     }
 }
 
-void saveHiScore(bool force) {
+namespace {
+
+void save(bool force, bool lastChance) {
     if (hiScore <= savedHiScore) return;
     int now = milliSecs();
-    if (!force && now < nextSaveTime) return;
-    nextSaveTime = now + 1000;
-    // A failed write leaves savedHiScore behind, so a later frame tries again.
-    if (writeSettings(hiScore)) savedHiScore = hiScore;
+    // While saving fails, even forced saves wait for the retry time; the last one before the
+    // game ends always tries.
+    if (!lastChance && (!force || saveFailing) && !clockReached(now, nextSaveTime)) return;
+    attemptSave(now);
 }
+
+}  // namespace
+
+void saveHiScore(bool force) { save(force, false); }
+
+void saveHiScoreBeforeExit() { save(true, true); }

@@ -10,4 +10,8 @@ constexpr int hiScoreMask1 = 0x3A5C96E1;
 constexpr int hiScoreMask2 = 0x6D1B47F2;
 
 void loadHiScore();
+// force: save now rather than at most once a second (death, game over). After a failed save
+// the next try waits a few seconds, forced or not.
 void saveHiScore(bool force);
+// The last save before the game ends: tried even while saving has been failing.
+void saveHiScoreBeforeExit();

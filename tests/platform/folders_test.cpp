@@ -47,7 +47,9 @@ TEST(Folders, TheProbeSeesReadOnlyFolders) {
     EXPECT_FALSE(folderWritable(dir + "/missing"));
     EXPECT_FALSE(folderWritable(""));
     chmod(dir.c_str(), 0500);
-    if (geteuid() != 0) EXPECT_FALSE(folderWritable(dir));  // root writes anywhere
+    if (geteuid() != 0) {
+        EXPECT_FALSE(folderWritable(dir));  // root writes anywhere
+    }
     chmod(dir.c_str(), 0700);
     fs::remove_all(dir);
 }

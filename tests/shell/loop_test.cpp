@@ -34,7 +34,7 @@ protected:
 
     // One pass of the loop, gapMs after the previous one.
     bool pass(int gapMs) {
-        now += gapMs;
+        now = clockAdd(now, gapMs);
         headlessSetTime(now);
         return framePass();
     }
@@ -184,11 +184,35 @@ TEST_F(Loop, DisplaySwitchFailures) {
     EXPECT_TRUE(graphicsOpen());
     EXPECT_FALSE(frameLoop.displayLost);
 
-    // No display at all: the loop ends and says why.
+    // No display at all: the loop ends and says why, keeping a pending record first.
+    hiScore = 4200;
     headlessSetDisplayFails(1, 1);
     press(KeyF11);
     EXPECT_FALSE(pass(16));
     EXPECT_TRUE(frameLoop.displayLost);
+    hiScore = 0;
+    loadHiScore();
+    EXPECT_EQ(hiScore, 4200);
+}
+
+TEST_F(Loop, ClockReadingsNearTheIntLimitWrapSafely) {
+    // Deadlines made from readings around the wrap (a replay may start anywhere): the running
+    // sound repeats every half second, the no-mud sound every 0.7 s, saves once a second.
+    now = 2147483647 - 1500;
+    headlessSetTime(now);
+    startGame();
+    mud = 0;
+    headlessKey(KeyRight, true);
+    headlessKey(KeySpace, true);
+    for (int i = 0; i < 240; i++) {
+        hiScore = 1000 + i;
+        ASSERT_TRUE(pass(16));
+        mud = 0;
+        EXPECT_GE(savedHiScore, hiScore - 64) << "at pass " << i;
+    }
+    headlessKey(KeyRight, false);
+    headlessKey(KeySpace, false);
+    EXPECT_LT(now, 0);  // the clock has wrapped
 }
 
 TEST_F(Loop, DeathKeysAndTheLevelSkipCount) {

@@ -2,6 +2,7 @@
 // once-a-second save and the crash-safe write.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/platform.h"
@@ -39,10 +43,16 @@ protected:
         char pattern[] = "/tmp/fangorama_storage_XXXXXX";
         dir = mkdtemp(pattern);
         setAppDir(dir);
+        // The player's own folder, where a record goes when the settings file is unusable.
+        setenv("XDG_DATA_HOME", (dir + "/xdg").c_str(), 1);
+        userSettings = dir + "/xdg/fangorama/settings";
         headlessSetTime(10000);
         hiScore = savedHiScore = nextSaveTime = 0;
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        fs::remove_all(dir);
+    }
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
@@ -59,6 +69,13 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     bool exists(const std::string& name) const { return fs::exists(path(name)); }
+    // Temporary files left in the folder (none once a save has ended, whatever its outcome).
+    int leftovers() const {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().rfind(".settings-", 0) == 0) count++;
+        return count;
+    }
 
     // What the next start would read.
     int readBack() {
@@ -72,6 +89,20 @@ protected:
     }
 
     std::string dir;
+    std::string userSettings;
+};
+
+// A file size limit makes every write past it fail, as on a full disk (root included).
+struct FullDisk {
+    rlimit saved;
+    FullDisk() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &saved); }
 };
 
 TEST_F(Storage, SaveIsReadBackAtTheNextStart) {
@@ -79,7 +110,7 @@ TEST_F(Storage, SaveIsReadBackAtTheNextStart) {
     saveHiScore(true);
     EXPECT_EQ(savedHiScore, 4321);
     EXPECT_EQ(get("settings"), record(4321));
-    EXPECT_FALSE(exists("settings.tmp"));
+    EXPECT_EQ(leftovers(), 0);
 
     hiScore = savedHiScore = 0;
     loadHiScore();
@@ -178,36 +209,146 @@ TEST_F(Storage, UnforcedSavesAtMostOnceASecondForcedAtOnce) {
     EXPECT_EQ(savedHiScore, 300);
 }
 
-TEST_F(Storage, FailedWriteKeepsTheOldRecordAndRetries) {
+TEST_F(Storage, FailedWriteKeepsTheOldRecordAndRetriesEveryFewSeconds) {
     put("settings", record(500));
     loadHiScore();
     ASSERT_EQ(savedHiScore, 500);
 
-    // The temporary file cannot be created: the old record stays whole.
-    fs::create_directory(path("settings.tmp"));
-    hiScore = 900;
-    saveHiScore(false);
-    EXPECT_EQ(savedHiScore, 500);
+    // The disk is full: the old record stays whole.
+    {
+        FullDisk full;
+        hiScore = 900;
+        saveHiScore(false);
+        EXPECT_EQ(savedHiScore, 500);
+        headlessSetTime(15000);
+        saveHiScore(true);
+        EXPECT_EQ(savedHiScore, 500);
+    }
     EXPECT_EQ(get("settings"), record(500));
+    EXPECT_EQ(leftovers(), 0);
 
-    // Retried: unforced not before a second has passed, forced at once.
-    fs::remove(path("settings.tmp"));
-    headlessSetTime(10500);
-    saveHiScore(false);
+    // Retried no sooner than five seconds after the failure, even when forced.
+    headlessSetTime(19999);
+    saveHiScore(true);
     EXPECT_EQ(savedHiScore, 500);
-    headlessSetTime(11000);
+    headlessSetTime(20000);
     saveHiScore(false);
     EXPECT_EQ(savedHiScore, 900);
     EXPECT_EQ(readBack(), 900);
 
-    // The rename fails (the target is a directory): the temporary file is removed and the
-    // record is not taken as saved.
+    // The settings file is a directory: left alone, the record is not taken as saved, and the
+    // trouble is told once however often it is retried.
     fs::remove(path("settings"));
     fs::create_directories(path("settings/blocker"));
     hiScore = 950;
+    testing::internal::CaptureStderr();
     saveHiScore(true);
+    headlessSetTime(26000);
+    saveHiScore(true);
+    std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("cannot save the high score in " + dir), std::string::npos) << told;
     EXPECT_EQ(savedHiScore, 900);
-    EXPECT_FALSE(exists("settings.tmp"));
+    EXPECT_EQ(leftovers(), 0);
+    EXPECT_TRUE(fs::is_directory(path("settings/blocker")));
+
+    // The save before the game ends tries at once, even within the retry time.
+    fs::remove_all(path("settings"));
+    headlessSetTime(26001);
+    saveHiScoreBeforeExit();
+    EXPECT_EQ(savedHiScore, 950);
+    EXPECT_EQ(readBack(), 950);
+}
+
+TEST_F(Storage, ASettingsFileThatCannotBeReadIsLeftAloneAndTheRecordGoesToTheUsersFolder) {
+    struct Case {
+        const char* what;
+        void (*plant)(const std::string& path);
+    } cases[] = {
+        {"a FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0600); }},
+        {"a directory", [](const std::string& p) { fs::create_directory(p); }},
+        {"a dangling symlink", [](const std::string& p) { fs::create_symlink("/nonexistent/x", p); }},
+        {"no permission", [](const std::string& p) {
+             std::ofstream(p, std::ios::binary) << std::string(8, 'x');
+             chmod(p.c_str(), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.what) == "no permission" && geteuid() == 0) continue;  // root reads it
+        fs::remove_all(path("settings"));
+        fs::remove_all(dir + "/xdg");
+        c.plant(path("settings"));
+        putText("hiscore.txt", "999\n");
+        fs::file_status before = fs::symlink_status(path("settings"));
+
+        testing::internal::CaptureStderr();
+        loadHiScore();  // returns at once, a FIFO included
+        std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(hiScore, 0) << c.what;  // no carry-over from hiscore.txt
+        EXPECT_NE(told.find("cannot read " + path("settings")), std::string::npos) << c.what << told;
+        EXPECT_NE(told.find(dir + "/xdg/fangorama"), std::string::npos) << c.what << told;
+
+        hiScore = 1234;
+        saveHiScore(true);
+        EXPECT_EQ(savedHiScore, 1234) << c.what;
+        EXPECT_EQ(fs::symlink_status(path("settings")).type(), before.type()) << c.what;
+        std::ifstream in(userSettings, std::ios::binary);
+        EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  record(1234)) << c.what;
+
+        // The next start finds the record there again.
+        testing::internal::CaptureStderr();
+        loadHiScore();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(hiScore, 1234) << c.what;
+        chmod(path("settings").c_str(), 0600);
+    }
+}
+
+TEST_F(Storage, OddFilesAreReadSafely) {
+    // Only the first few KiB of hiscore.txt are read: a number after a huge run of blanks is
+    // never reached.
+    putText("hiscore.txt", std::string(1 << 20, ' ') + "77\n");
+    loadHiScore();
+    EXPECT_EQ(hiScore, 0);
+
+    // A FIFO as hiscore.txt does not block the start.
+    fs::remove(path("hiscore.txt"));
+    mkfifo(path("hiscore.txt").c_str(), 0600);
+    loadHiScore();
+    EXPECT_EQ(hiScore, 0);
+
+    // A valid record followed by 4 GiB (a sparse file) is not an 8-byte file.
+    put("settings", record(4321));
+    fs::resize_file(path("settings"), (uint64_t(1) << 32) + 8);
+    loadHiScore();
+    EXPECT_EQ(hiScore, 0);
+}
+
+TEST_F(Storage, SavesNeverFollowAPlantedLinkNorLowerAHigherRecord) {
+    // A link planted under the old fixed temporary name (or any other) is never written through.
+    putText("victim", "keep me");
+    fs::create_symlink(path("victim"), path("settings.tmp"));
+    fs::create_symlink(path("victim"), path("settings.tmp.XXXXXX"));
+    hiScore = 300;
+    saveHiScore(true);
+    EXPECT_EQ(savedHiScore, 300);
+    EXPECT_EQ(get("victim"), Bytes({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+    EXPECT_EQ(readBack(), 300);
+
+    // Another copy of the game saved 5000 meanwhile: this copy's 400 does not replace it.
+    put("settings", record(5000));
+    hiScore = 400;
+    saveHiScore(true);
+    EXPECT_EQ(savedHiScore, 400);
+    EXPECT_EQ(get("settings"), record(5000));
+
+    // Temporary files of a copy killed mid-save are cleared by the next save.
+    putText(".settings-abc123", "half");
+    hiScore = 6000;
+    saveHiScore(true);
+    EXPECT_EQ(readBack(), 6000);
+    EXPECT_EQ(leftovers(), 0);
 }
 
 }  // namespace
