@@ -25,7 +25,10 @@ int main(int argc, char** argv) {
             std::printf("usage: fangorama [--help] [--version] [--record FILE]\n\n"
                         "Rororu rides his beast along an endless track.\n"
                         "Keys: Up jump, Space throw mud / continue, Left and Right hold back or push,\n"
-                        "Enter start, F11 full screen, Escape quit.\n\n"
+                        "Enter start, F11 or Alt+Enter full screen, Escape quit.\n"
+                        "Gamepads work too: D-pad or left stick move, A jump, X or B throw mud /\n"
+                        "continue, Start start, Back held for a second quit.\n"
+                        "The game pauses while its window has no focus.\n\n"
                         "  --record FILE   record every key and the clock of every frame; the replay\n"
                         "                  is written to FILE when the game quits and plays back with\n"
                         "                  fangorama-sim --replay FILE\n");

@@ -61,10 +61,16 @@ const char* const usage =
     "\n"
     "Key script: FRAME:ACTION[:KEY[:COUNT]], frames counted from 0, applied before that pass:\n"
     "  F:press:KEY          key down before pass F and up before pass F+1 (one hit)\n"
+    "  F:tap:KEY            key down and up again, both before pass F (a quick tap between\n"
+    "                       two passes; pass F still reads the key as held)\n"
     "  F:hold:KEY:COUNT     key down before pass F and up before pass F+COUNT\n"
     "  F:down:KEY           key down before pass F, held until an 'up'\n"
     "  F:up:KEY             key up before pass F\n"
     "  F:close              the window's close button, before pass F\n"
+    "  F:blur               the window loses the focus before pass F: the game pauses (its\n"
+    "                       clock stands still, held keys go up, frames show PAUSA); the\n"
+    "                       automated player and key noise wait meanwhile\n"
+    "  F:focus              the window gets the focus back before pass F\n"
     "  KEY: enter escape space left up right i f10 f11, or a decimal key code 1..255.\n"
     "  Within one frame releases come before presses.\n"
     "\n"
@@ -86,8 +92,9 @@ const char* const usage =
 
 struct KeyEvent {
     int frame;
-    int key;  // 0: the window's close button
+    int key;  // a key code, or a window event: -1 close, simFocusLost, simFocusGained
     bool down;
+    bool tap = false;  // down and up again before the same pass
 };
 
 struct Options {
@@ -165,9 +172,12 @@ bool parseKeyEvent(const std::string& event, Options& options) {
     if (parts.size() < 2 || !parseInt(parts[0], 0, 1000000000, frame))
         return fail("bad key event '" + event + "' (expected FRAME:ACTION[:KEY[:COUNT]])");
     const std::string& action = parts[1];
-    if (action == "close") {
-        if (parts.size() != 2) return fail("bad key event '" + event + "' (close takes no key)");
-        options.events.push_back({frame, 0, true});
+    static const std::map<std::string, int> windowEvents = {
+        {"close", -1}, {"blur", simFocusLost}, {"focus", simFocusGained}};
+    auto window = windowEvents.find(action);
+    if (window != windowEvents.end()) {
+        if (parts.size() != 2) return fail("bad key event '" + event + "' (" + action + " takes no key)");
+        options.events.push_back({frame, window->second, true});
         return true;
     }
     if (parts.size() < 3) return fail("bad key event '" + event + "' (no key named)");
@@ -176,6 +186,8 @@ bool parseKeyEvent(const std::string& event, Options& options) {
     if (action == "press" && parts.size() == 3) {
         options.events.push_back({frame, key, true});
         options.events.push_back({frame + 1, key, false});
+    } else if (action == "tap" && parts.size() == 3) {
+        options.events.push_back({frame, key, true, true});
     } else if (action == "hold" && parts.size() == 4) {
         int count = 0;
         if (!parseInt(parts[3], 1, 1000000000, count))
@@ -187,7 +199,8 @@ bool parseKeyEvent(const std::string& event, Options& options) {
     } else if (action == "up" && parts.size() == 3) {
         options.events.push_back({frame, key, false});
     } else {
-        return fail("bad key event '" + event + "' (actions: press, hold:KEY:COUNT, down, up, close)");
+        return fail("bad key event '" + event +
+                    "' (actions: press, tap, hold:KEY:COUNT, down, up, close, blur, focus)");
     }
     return true;
 }
@@ -404,6 +417,7 @@ int scriptedRun(Options& options, bool temporaryDir) {
     double clock = 0;
     size_t next = 0;
     size_t beat = 0;
+    bool focused = true;
     auto advanceClock = [&] {
         clock += options.msPattern[beat++ % options.msPattern.size()];
         return static_cast<int>(static_cast<long long>(std::floor(clock + 1e-6)));
@@ -418,20 +432,31 @@ int scriptedRun(Options& options, bool temporaryDir) {
         std::copy(std::begin(sim.held), std::end(sim.held), held);
         for (; next < options.events.size() && options.events[next].frame <= frame; next++) {
             const KeyEvent& e = options.events[next];
-            if (e.key == 0) {
-                events.push_back({-1, true});
+            if (e.key < 0) {
+                events.push_back({e.key, true});
+                if (e.key == simFocusLost) {
+                    focused = false;
+                    std::fill(std::begin(held), std::end(held), false);  // the driver lets go
+                } else if (e.key == simFocusGained) {
+                    focused = true;
+                }
+            } else if (e.tap) {
+                events.push_back({e.key, true});
+                events.push_back({e.key, false});
+                held[e.key] = false;
             } else {
                 events.push_back({e.key, e.down});
                 held[e.key] = e.down;
             }
         }
-        if (options.autoplay) {
+        // No key reaches a window without the focus.
+        if (options.autoplay && focused) {
             for (const ReplayEvent& e : keyTransitions(held, autoplayDecide(player))) {
                 events.push_back(e);
                 held[e.key] = e.down;
             }
         }
-        addKeyNoise(noise, held, events);
+        if (focused) addKeyNoise(noise, held, events);
         bool snapshot = options.snapshots.count(frame) > 0;
         if (snapshot && !options.draw) headlessSetDrawing(true);
         running = simStep(sim, advanceClock(), events);

@@ -48,18 +48,35 @@ echo "desktop-smoke: X server on $DISPLAY"
 
 # The game writes its files beside the executable, so it runs from a copy.
 cp "$BINARY" "$WORK/fangorama"
-SDL_AUDIODRIVER=dummy "$WORK/fangorama" >"$WORK/game.log" 2>&1 &
-GAME_PID=$!
 
-WINDOW=""
-deadline=$((SECONDS + WINDOW_WAIT))
-while [ $SECONDS -lt $deadline ]; do
-    kill -0 "$GAME_PID" 2>/dev/null || { wait "$GAME_PID"; status=$?; GAME_PID=""; fail "the game ended (status $status) before its window appeared: $(cat "$WORK/game.log")"; }
-    WINDOW=$(xdotool search --name "^${TITLE}\$" 2>/dev/null | head -n1)
-    [ -n "$WINDOW" ] && break
-    sleep 0.25
+# Starts the game and waits for its window. A start that could not reach the X server (it
+# happens now and then while other clients connect at the same moment, even after the game's
+# own retries) is tried again; any other early end fails the test.
+START_TRIES=3
+start_game() {
+    SDL_AUDIODRIVER=dummy "$WORK/fangorama" >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    WINDOW=""
+    local deadline=$((SECONDS + WINDOW_WAIT))
+    while [ $SECONDS -lt $deadline ]; do
+        if ! kill -0 "$GAME_PID" 2>/dev/null; then
+            wait "$GAME_PID"
+            GAME_STATUS=$?
+            GAME_PID=""
+            return 1
+        fi
+        WINDOW=$(xdotool search --name "^${TITLE}\$" 2>/dev/null | head -n1)
+        [ -n "$WINDOW" ] && return 0
+        sleep 0.25
+    done
+    fail "no window titled '$TITLE' within ${WINDOW_WAIT} s"
+}
+for try in $(seq "$START_TRIES"); do
+    start_game && break
+    grep -q "cannot open a display" "$WORK/game.log" && [ "$try" -lt "$START_TRIES" ] ||
+        fail "the game ended (status $GAME_STATUS) before its window appeared: $(cat "$WORK/game.log")"
+    echo "desktop-smoke: start $try could not open a display, trying again: $(cat "$WORK/game.log")"
 done
-[ -n "$WINDOW" ] || fail "no window titled '$TITLE' within ${WINDOW_WAIT} s"
 echo "desktop-smoke: window $WINDOW is up"
 
 # A screenshot with at least 1% of its pixels not black counts as a drawn frame.

@@ -87,6 +87,12 @@ void audioLayerShutdown() {
     closeDevice();
 }
 
+void audioLayerPause(bool paused) {
+    if (deviceOpen && mixerBackend()) {
+        mixerPause(paused);
+    }
+}
+
 void audioLayerSetSilentDrivers(const std::vector<std::string>& offered,
                                 const std::vector<std::string>& failing) {
     if (!mixerBackend()) {

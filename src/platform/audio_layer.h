@@ -14,6 +14,9 @@
 
 void audioLayerInit(Backend backend);
 void audioLayerShutdown();
+// The game is paused: sounds on a device hold where they are (the silent layer runs on the
+// game's clock, which stands still meanwhile).
+void audioLayerPause(bool paused);
 
 // Test hook: the drivers the silent layer offers, in order, and those of them that fail to
 // start. audioLayerInit resets it to the one driver "silent"; an empty list means no driver at
@@ -55,6 +58,7 @@ bool mixerStart(int slot, Sound* sound);  // full volume; false when the mixer r
 void mixerVolume(int slot, float volume);
 void mixerStop(int slot);
 bool mixerPlaying(int slot);
+void mixerPause(bool paused);  // every channel, and those started while paused
 
 // The silent backend decodes without a device: WAV through SDL's loader, Ogg Vorbis through
 // vorbisfile. Fills seconds (bytes stay 0: nothing decoded is kept); false for data the mixer

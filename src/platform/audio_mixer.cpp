@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdio>
+
 #include "platform/audio_layer.h"
+#include "platform/internal.h"
 
 namespace {
 
@@ -13,9 +16,43 @@ constexpr int outputRate = 22050;
 constexpr int outputChannels = 1;
 constexpr int outputChunkFrames = 512;  // about 23 ms of latency
 
+bool channelsPaused = false;
+
+// The drivers named in SDL_AUDIODRIVER (a comma-separated list), in the user's order and with
+// SDL's spelling; empty when it names none that SDL knows.
+std::vector<std::string> askedDrivers(const std::string& asked) {
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start <= asked.size()) {
+        size_t comma = asked.find(',', start);
+        if (comma == std::string::npos) comma = asked.size();
+        std::string wanted = asked.substr(start, comma - start);
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); i++) {
+            const char* name = SDL_GetAudioDriver(i);
+            if (name != nullptr && !wanted.empty() && SDL_strcasecmp(name, wanted.c_str()) == 0) {
+                names.push_back(name);
+            }
+        }
+        start = comma + 1;
+    }
+    return names;
+}
+
 }  // namespace
 
 std::vector<std::string> mixerDrivers() {
+    // The user's own choice comes first, and alone.
+    const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+    if (asked != nullptr && *asked != '\0') {
+        std::vector<std::string> names = askedDrivers(asked);
+        static bool told = false;
+        if (names.empty() && !told) {
+            told = true;
+            std::fprintf(stderr, "fangorama: SDL_AUDIODRIVER=%s names no audio driver here; no sound\n",
+                         asked);
+        }
+        return names;
+    }
     std::vector<std::string> names;
     int count = SDL_GetNumAudioDrivers();
     for (int i = 0; i < count; i++) {
@@ -31,6 +68,9 @@ std::vector<std::string> mixerDrivers() {
 bool mixerOpen(const std::string& name) {
     // The audio subsystem starts on the named driver; the mixer then finds it running and does
     // not start one of its own choice.
+    // A driver with no device behind it has its sound library complain on stderr; whether it
+    // started is all the game needs (audio_debug.txt reports it).
+    StderrSilenced quiet;
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, name.c_str(), SDL_HINT_OVERRIDE);
     bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
@@ -53,10 +93,21 @@ bool mixerOpen(const std::string& name) {
     }
     Mix_AllocateChannels(mixChannelCount);
     Mix_Volume(-1, MIX_MAX_VOLUME);
+    channelsPaused = false;
     return true;
 }
 
+void mixerPause(bool paused) {
+    channelsPaused = paused;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
 void mixerClose() {
+    channelsPaused = false;
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
@@ -93,7 +144,13 @@ void mixerFree(Sound* sound) {
 bool mixerStart(int slot, Sound* sound) {
     // A reused mixer channel keeps its last volume: every sound starts at full volume.
     Mix_Volume(slot, MIX_MAX_VOLUME);
-    return Mix_PlayChannel(slot, sound->chunk, sound->loops ? -1 : 0) == slot;
+    if (Mix_PlayChannel(slot, sound->chunk, sound->loops ? -1 : 0) != slot) {
+        return false;
+    }
+    if (channelsPaused) {
+        Mix_Pause(slot);  // started while the game is paused: it sounds once the pause ends
+    }
+    return true;
 }
 
 void mixerVolume(int slot, float volume) {

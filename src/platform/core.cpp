@@ -17,15 +17,55 @@ std::string errorText;
 int virtualMillis = 0;
 bool clockFrozen = false;
 int frozenMillis = 0;
+// While the window has no focus the game's clock stands still: pausedTotal is the time spent
+// paused so far, pausedAt the raw reading when the current pause began.
+bool clockPaused = false;
+unsigned pausedAt = 0;
+unsigned pausedTotal = 0;
 
 // The desktop clock starts from the wall clock's milliseconds (below a billion): SDL's ticks
 // start near 0 at every launch, and the game seeds its random numbers from this clock. The sum
 // wraps like any clock reading.
 int desktopOrigin = 0;
 
-int readClock() {
-    if (backend == Backend::Headless) return virtualMillis;
-    return clockAdd(desktopOrigin, static_cast<int>(SDL_GetTicks()));
+unsigned rawClock() {
+    if (backend == Backend::Headless) return static_cast<unsigned>(virtualMillis);
+    return static_cast<unsigned>(clockAdd(desktopOrigin, static_cast<int>(SDL_GetTicks())));
+}
+
+// Unsigned arithmetic: correct across a wrap of the 32-bit clock.
+int readClock() { return static_cast<int>((clockPaused ? pausedAt : rawClock()) - pausedTotal); }
+
+bool invisibleVideoDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy"));
+}
+
+// Starts SDL's video. When a display server is named but SDL still lands on a driver that
+// shows nothing (it happens now and then while other X clients connect at the same moment),
+// the real drivers are tried again a few times over half a second before giving up.
+bool startDesktopVideo() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool driverAsked = asked && *asked;
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    bool serverNamed = (x11 && *x11) || (wayland && *wayland);
+    constexpr int tries = 6;
+    for (int attempt = 1;; attempt++) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            errorText = std::string("SDL could not start: ") + SDL_GetError();
+        } else if (driverAsked || !invisibleVideoDriver()) {
+            return true;
+        } else {
+            // With no display server SDL falls back to a driver that shows nothing, and the
+            // game would run unseen with no way to quit it; only take one when it was asked for.
+            SDL_Quit();
+            errorText = serverNamed ? "the display server did not answer"
+                                    : "no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
+        }
+        if (!serverNamed || attempt == tries) return false;
+        SDL_Delay(30 * attempt);
+    }
 }
 
 }  // namespace
@@ -42,21 +82,12 @@ bool platformInit(Backend chosen) {
                                          .count() %
                                      1000000000);
     clockFrozen = false;
+    clockPaused = false;
+    pausedTotal = 0;
     if (backend == Backend::Desktop) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            errorText = std::string("SDL could not start: ") + SDL_GetError();
-            return false;
-        }
-        // With no display server SDL falls back to a driver that shows nothing, and the game
-        // would run unseen with no way to quit it; only take one when it was asked for.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        bool invisible = driver && (!SDL_strcmp(driver, "offscreen") || !SDL_strcmp(driver, "dummy"));
-        if (invisible && !(asked && *asked)) {
-            SDL_Quit();
-            errorText = "no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
-            return false;
-        }
+        if (!startDesktopVideo()) return false;
+        // Gamepads are a comfort, not a need: the game plays on without them.
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     } else if (SDL_Init(0) != 0) {
         // The headless backend draws with the software renderer and needs no subsystem.
         errorText = std::string("SDL could not start: ") + SDL_GetError();
@@ -65,6 +96,7 @@ bool platformInit(Backend chosen) {
     started = true;
     initAppDir();
     resetKeyboard();
+    resetFocus();
     embeddedAddTable(fg_table_game);
     audioLayerInit(backend);
     return true;
@@ -72,6 +104,7 @@ bool platformInit(Backend chosen) {
 
 void platformShutdown() {
     if (!started) return;
+    closeGamepads();
     audioLayerShutdown();
     closeDisplayForShutdown();
     shutdownFonts();
@@ -89,6 +122,17 @@ int milliSecs() { return clockFrozen ? frozenMillis : readClock(); }
 void freezeClock(bool frozen) {
     clockFrozen = frozen;
     if (frozen) frozenMillis = readClock();
+}
+
+int liveMillis() { return readClock(); }
+
+void pauseClock(bool paused) {
+    if (paused == clockPaused) return;
+    if (paused)
+        pausedAt = rawClock();
+    else
+        pausedTotal += rawClock() - pausedAt;
+    clockPaused = paused;
 }
 
 void headlessSetTime(int millis) { virtualMillis = millis; }

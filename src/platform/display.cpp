@@ -107,6 +107,7 @@ bool openHeadless(int width, int height, bool fullScreen) {
 
 SDL_Renderer* displayRenderer() { return renderer; }
 int displayGeneration() { return generation; }
+Uint32 displayWindowId() { return window ? SDL_GetWindowID(window) : 0; }
 bool displayDrawing() { return drawingEnabled && renderer; }
 
 void setWindowTitle(const std::string& title) { windowTitle = title; }
@@ -158,6 +159,7 @@ void cls() {
 }
 
 void flip(int sync) {
+    inputEndPass();
     if (!renderer) return;
     drawEndFrame();
     if (!drawingEnabled) return;
@@ -166,11 +168,13 @@ void flip(int sync) {
         vsync = sync != 0;
         SDL_RenderSetVSync(renderer, vsync);
     }
+    if (platformPaused()) drawPauseOverlay(renderer);
     if (!desktop && window && readBack) {
         // The back buffer is undefined once presented: read it first.
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, presented.data(), openWidth * 4);
     }
     SDL_RenderPresent(renderer);
+    if (desktop && platformPaused()) pauseWait();
     if (offscreen) {
         SDL_LockSurface(offscreen);
         for (int y = 0; y < openHeight; y++)

@@ -1,30 +1,64 @@
-// Keyboard and window events. The desktop backend takes SDL's events in at each keyboard call;
-// the headless backend is fed by headlessKey and headlessCloseWindow.
+// Keyboard and window events. The desktop backend takes SDL's events in at each keyboard call
+// (or once per pass with frame input); the headless backend is fed by headlessKey,
+// headlessCloseWindow and headlessSetFocus. Gamepads (gamepad.cpp) hold keys alongside the
+// keyboard.
 #include <SDL.h>
+
+#include <cstdint>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
 
 namespace {
 
-bool held[keyCodeCount];
+bool held[keyCodeCount];          // as the game reads it: some holder holds the key
+bool keyboardHeld[keyCodeCount];
+int padHolds[keyCodeCount];       // pads holding the key
 int hits[keyCodeCount];
 bool closeRequested = false;
 // Frame input: events are taken in once per pass by platformBeginFrame, not by each call.
 bool frameInput = false;
 KeyEventObserver observer = nullptr;
+// Alt+Enter stands for F11 until Enter comes up again.
+bool altEnterDown = false;
+
+// Key taps. A pass starts at its first keyboard call and ends when its frame is presented. A
+// key pressed and released with no pass starting in between, and never read as held, reads as
+// held up to the end of the next pass to start (the current one, if it has read no key yet).
+int64_t passNumber = 0;
+bool passStarted = false;
+int64_t pressPass[keyCodeCount];
+bool seenHeld[keyCodeCount];  // keyDown has read the key held since its last press
+int64_t tapPass[keyCodeCount];
+
+bool validKey(int key) { return key > 0 && key < keyCodeCount; }
 
 void press(int key) {
-    if (key <= 0 || key >= keyCodeCount) return;
     held[key] = true;
     hits[key]++;
+    pressPass[key] = passNumber;
+    seenHeld[key] = false;
+    tapPass[key] = -1;  // only the last press can make a tap
     if (observer) observer(key, true);
 }
 
+// The last holder let go.
 void release(int key) {
-    if (key <= 0 || key >= keyCodeCount) return;
     held[key] = false;
+    if (pressPass[key] == passNumber && !seenHeld[key]) tapPass[key] = passNumber + 1;
     if (observer) observer(key, false);
+}
+
+void keyboardPress(int key) {
+    if (!validKey(key)) return;
+    keyboardHeld[key] = true;
+    press(key);
+}
+
+void keyboardRelease(int key) {
+    if (!validKey(key)) return;
+    keyboardHeld[key] = false;
+    if (held[key] && padHolds[key] == 0) release(key);
 }
 
 void requestClose() {
@@ -62,32 +96,70 @@ int virtualKey(SDL_Keycode code) {
 }
 
 void pumpEvents() {
-    // Only a desktop start brings SDL's event queue up; headless runs skip the pump.
+    // Only a desktop start (or a test) brings SDL's event queue up; headless runs skip the pump.
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
                 // Auto-repeat is not a new press.
-                if (!event.key.repeat) press(virtualKey(event.key.keysym.sym));
+                if (event.key.repeat) break;
+                SDL_Keycode code = event.key.keysym.sym;
+                bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+                if (enter && (event.key.keysym.mod & KMOD_ALT)) {
+                    altEnterDown = true;
+                    keyboardPress(KeyF11);
+                } else {
+                    keyboardPress(virtualKey(code));
+                }
                 break;
-            case SDL_KEYUP:
-                release(virtualKey(event.key.keysym.sym));
+            }
+            case SDL_KEYUP: {
+                SDL_Keycode code = event.key.keysym.sym;
+                if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && altEnterDown) {
+                    altEnterDown = false;
+                    keyboardRelease(KeyF11);
+                } else {
+                    keyboardRelease(virtualKey(code));
+                }
                 break;
+            }
             case SDL_QUIT:
                 requestClose();
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) requestClose();
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                    requestClose();
+                else
+                    focusWindowEvent(event.window);
                 break;
             default:
+                gamepadEvent(event);
                 break;
         }
     }
+    gamepadsUpdate();
 }
 
-void takeEvents() {
+// Every keyboard call: the first one after a presented frame starts a new pass, after taking in
+// what arrived in between.
+void startCall() {
     if (!frameInput) pumpEvents();
+    if (!passStarted) {
+        passStarted = true;
+        passNumber++;
+    }
+}
+
+void clearKeys() {
+    for (int i = 0; i < keyCodeCount; i++) {
+        held[i] = false;
+        keyboardHeld[i] = false;
+        padHolds[i] = 0;
+        hits[i] = 0;
+        tapPass[i] = -1;
+    }
+    altEnterDown = false;
 }
 
 }  // namespace
@@ -100,51 +172,76 @@ void platformSetFrameInput(bool on, KeyEventObserver keyObserver) {
 
 void platformBeginFrame() {
     if (!frameInput) return;
+    // One pass per call: what was taken in belongs before this pass.
+    passStarted = false;
     pumpEvents();
     freezeClock(true);
 }
 
+void inputEndPass() { passStarted = false; }
+
 void resetKeyboard() {
-    for (int i = 0; i < keyCodeCount; i++) {
-        held[i] = false;
-        hits[i] = 0;
-    }
+    clearKeys();
+    for (int i = 0; i < keyCodeCount; i++) pressPass[i] = -1;
+    passNumber = 0;
+    passStarted = false;
     closeRequested = false;
     frameInput = false;
     observer = nullptr;
 }
 
 bool keyDown(int key) {
-    takeEvents();
-    return key > 0 && key < keyCodeCount && held[key];
+    startCall();
+    if (!validKey(key)) return false;
+    if (held[key]) seenHeld[key] = true;
+    return held[key] || tapPass[key] >= passNumber;
 }
 
 int keyHit(int key) {
-    takeEvents();
-    if (key <= 0 || key >= keyCodeCount) return 0;
+    startCall();
+    if (!validKey(key)) return 0;
     int count = hits[key];
     hits[key] = 0;
     return count;
 }
 
 void flushKeys() {
-    takeEvents();
-    for (int i = 0; i < keyCodeCount; i++) {
-        held[i] = false;
-        hits[i] = 0;
-    }
+    startCall();
+    clearKeys();
 }
 
 bool appTerminate() {
-    takeEvents();
+    startCall();
     return closeRequested;
+}
+
+void padPress(int key) {
+    if (!validKey(key)) return;
+    padHolds[key]++;
+    press(key);
+}
+
+void padRelease(int key) {
+    if (!validKey(key) || padHolds[key] == 0) return;
+    padHolds[key]--;
+    if (held[key] && padHolds[key] == 0 && !keyboardHeld[key]) release(key);
+}
+
+void releaseAllKeys() {
+    gamepadsReleaseAll();
+    altEnterDown = false;
+    for (int key = 1; key < keyCodeCount; key++) {
+        keyboardHeld[key] = false;
+        padHolds[key] = 0;
+        if (held[key]) release(key);
+    }
 }
 
 void headlessKey(int key, bool down) {
     if (down)
-        press(key);
+        keyboardPress(key);
     else
-        release(key);
+        keyboardRelease(key);
 }
 
 void headlessCloseWindow() { requestClose(); }

@@ -11,15 +11,47 @@
 // ---- core.cpp, files.cpp, input.cpp ----
 void setPlatformError(const std::string& message);
 void freezeClock(bool frozen);  // frame input: milliSecs() keeps one reading until unfrozen
+int liveMillis();               // the game's clock as it runs now, even inside a frozen pass
+void pauseClock(bool paused);   // the game's clock stands still while paused
 // Finds the executable's directory, makes it the working directory and chooses the folder of
 // the game's files.
 void initAppDir();
 bool makeFolders(const std::string& dir);  // mkdir -p, new folders private
 void resetKeyboard();
+void inputEndPass();  // the frame is presented: key taps already read as held expire
+// Pads and the keyboard hold keys together: a key reads as up once every holder let go.
+// Each pad press counts as a press for keyHit, as a keyboard press does.
+void padPress(int key);
+void padRelease(int key);
+void releaseAllKeys();  // focus lost: every held key goes up, whoever held it
+
+// ---- quiet_stderr.cpp ----
+// For its lifetime stderr goes to the null device (a probe whose libraries print errors the
+// game reports its own way).
+struct StderrSilenced {
+    StderrSilenced();
+    ~StderrSilenced();
+    StderrSilenced(const StderrSilenced&) = delete;
+    StderrSilenced& operator=(const StderrSilenced&) = delete;
+    int saved = -1;  // the real stderr while silenced
+};
+
+// ---- gamepad.cpp ----
+void gamepadEvent(const SDL_Event& event);  // controller events taken in by the event pump
+void gamepadsUpdate();                      // at every pump: the Back button held long enough
+void gamepadsReleaseAll();                  // focus lost: pads let go of their keys
+void closeGamepads();
+
+// ---- focus.cpp ----
+void resetFocus();                            // platform start: focused, not minimised
+void focusWindowEvent(const SDL_WindowEvent& event);
+void drawPauseOverlay(SDL_Renderer* renderer);  // dims the frame and writes PAUSA
+void pauseWait();                             // desktop while paused: sleep until an event
 
 // ---- display.cpp ----
 SDL_Renderer* displayRenderer();  // nullptr while no display is open
 int displayGeneration();          // changes at every graphics(); images and fonts carry theirs
+Uint32 displayWindowId();         // 0 while no desktop window is open
 bool displayDrawing();            // false while headless drawing is switched off
 void closeDisplayForShutdown();
 

@@ -107,6 +107,13 @@ bool keyDown(int key);
 int keyHit(int key);    // presses since the last keyHit of this key or flushKeys; resets the count
 void flushKeys();       // forgets every hit count and held state
 bool appTerminate();    // the window's close button has been pressed
+// A key pressed and released before a pass reads it still reads as held for that one pass.
+// Gamepads feed the same keys: D-pad and left stick Left, Right and Up; A Up; X and B Space;
+// Start Enter; Back held for a second Escape.
+
+// While the window has no focus or is minimised the game is paused: milliSecs() stands still,
+// sounds pause, held keys go up and each presented frame is dimmed with "PAUSA" on it.
+bool platformPaused();
 
 // ---- clock and random numbers ----------------------------------------------------------------
 
@@ -210,6 +217,7 @@ void embeddedRestoreAll();
 void headlessSetTime(int millis);           // the virtual clock
 void headlessKey(int key, bool down);       // a press (counted as a hit) or a release
 void headlessCloseWindow();                 // as if the close button were pressed
+void headlessSetFocus(bool focused);        // as if the window lost or regained the focus
 void headlessSetDrawing(bool enabled);      // false: draw calls are accepted and dropped
 bool headlessDrawingEnabled();
 // What draws the headless canvas, chosen before graphics(): the software renderer, or the

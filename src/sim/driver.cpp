@@ -24,16 +24,30 @@ bool simStart(SimDriver& sim, int seed, int startMs, bool record) {
 
 bool simStep(SimDriver& sim, int timeMs, const std::vector<ReplayEvent>& events) {
     if (sim.ended) return false;
+    std::vector<ReplayEvent> recorded;
     for (const ReplayEvent& e : events) {
-        if (e.key < 0) {
-            headlessCloseWindow();
-        } else if (e.key < keyCodeCount) {
-            headlessKey(e.key, e.down);
-            sim.held[e.key] = e.down;
+        if (e.key == simFocusLost) {
+            for (int key = 0; key < keyCodeCount; key++) {
+                if (!sim.held[key]) continue;
+                headlessKey(key, false);
+                sim.held[key] = false;
+                recorded.push_back({key, false});
+            }
+            headlessSetFocus(false);
+        } else if (e.key == simFocusGained) {
+            headlessSetFocus(true);
+        } else {
+            if (e.key < 0) {
+                headlessCloseWindow();
+            } else if (e.key < keyCodeCount) {
+                headlessKey(e.key, e.down);
+                sim.held[e.key] = e.down;
+            }
+            recorded.push_back(e);
         }
     }
     headlessSetTime(timeMs);
-    if (sim.recording) sim.record.frames.push_back({timeMs, events});
+    if (sim.recording) sim.record.frames.push_back({milliSecs(), recorded});
     sim.frames++;
     if (!framePass()) sim.ended = true;
     return !sim.ended;

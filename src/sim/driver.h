@@ -22,8 +22,15 @@ struct SimDriver {
 // The game's files go to appDirOverride (shell.h), which the caller sets first. False when
 // start-up failed. With record, every pass from here on is kept in sim.record.
 bool simStart(SimDriver& sim, int seed, int startMs, bool record = false);
+// Window focus events a pass may carry besides key events (never written to a replay: the
+// recorded clock already stands still while the focus is away).
+constexpr int simFocusLost = -2;
+constexpr int simFocusGained = -3;
+
 // Applies the events, sets the clock to timeMs and runs one pass of the frame loop. False once
-// the loop has ended.
+// the loop has ended. Losing the focus lets go of every held key (recorded as releases); while
+// the focus is away the game's clock stands still, and the recording keeps the clock the game
+// read.
 bool simStep(SimDriver& sim, int timeMs, const std::vector<ReplayEvent>& events);
 // The key events that turn the held keys into the wanted ones (the automated player's keys
 // only; other keys are left as they are).

@@ -1,6 +1,7 @@
 // The platform's sound layer: decoding, channels in virtual time, truthful handles, and the
 // mixer backend on SDL's dummy output.
 #include <cmath>
+#include <cstdlib>
 
 #include "audio_fixture.h"
 
@@ -216,6 +217,38 @@ TEST_F(SoundLayer, MixerBackendKeepsTheSameContract) {
     for (Sound* sound : loaded) freeSound(sound);
     loaded.clear();
     EXPECT_FALSE(channelPlaying(b));
+    audioLayerShutdown();
+    audioLayerInit(Backend::Headless);
+}
+
+// SDL_AUDIODRIVER, when set, names the drivers to try, in the user's order; unset, SDL's own
+// order stands.
+TEST_F(SoundLayer, MixerDriversFollowSdlAudioDriver) {
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    std::string keep = saved ? saved : "";
+    audioLayerShutdown();
+    audioLayerInit(Backend::Desktop);
+    unsetenv("SDL_AUDIODRIVER");
+    std::vector<std::string> all = audioDrivers();
+    ASSERT_FALSE(all.empty());
+    struct Case {
+        std::string value;
+        std::vector<std::string> drivers;
+    } cases[] = {
+        {"dummy", {"dummy"}},
+        {"DUMMY", {"dummy"}},
+        {"dummy," + all.front(), {"dummy", all.front()}},
+        {"no-such-driver", {}},
+        {"", all},
+    };
+    for (const Case& c : cases) {
+        setenv("SDL_AUDIODRIVER", c.value.c_str(), 1);
+        EXPECT_EQ(audioDrivers(), c.drivers) << "SDL_AUDIODRIVER=" << c.value;
+    }
+    if (saved)
+        setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     audioLayerShutdown();
     audioLayerInit(Backend::Headless);
 }

@@ -60,11 +60,75 @@ TEST_F(Events, AutoRepeatIsNotAPress) {
     for (int i = 0; i < 5; i++) pushKey(SDLK_UP, true, true);
     EXPECT_EQ(keyHit(KeyUp), 1);
     EXPECT_TRUE(keyDown(KeyUp));
+    flip(1);
     pushKey(SDLK_UP, false);
     pushKey(SDLK_UP, true);
     pushKey(SDLK_UP, false);
     EXPECT_EQ(keyHit(KeyUp), 1);
+    flip(1);
+    flip(1);
     EXPECT_FALSE(keyDown(KeyUp));
+}
+
+// A pass starts at its first keyboard call and ends at flip. A key pressed and released with no
+// pass starting in between, and never read as held, reads as held for one whole pass.
+TEST_F(Events, KeyTapsBetweenPassesReadAsHeldOnce) {
+    struct Case {
+        const char* what;
+        bool passStarted;  // a key was read in this pass before the press came in
+        bool pressFirst;   // the press is taken in and the pass ends before the release
+        bool pressSeen;    // ... and that pass read the key as held
+        std::vector<bool> held;  // keyDown in the passes after the release came in
+    } cases[] = {
+        {"tap before the pass reads", false, false, false, {true, false}},
+        {"tap in the middle of a pass", true, false, false, {true, true, false}},
+        {"press mid-pass, release before the next", true, true, false, {true, false}},
+        {"press read as held, release before the next", true, true, true, {false}},
+    };
+    for (const Case& c : cases) {
+        flushKeys();
+        flip(1);
+        if (c.passStarted) keyDown(KeyEnter);
+        pushKey(SDLK_ESCAPE, true);
+        if (c.pressFirst) {
+            keyDown(c.pressSeen ? KeyEscape : KeyEnter);
+            flip(1);
+        }
+        pushKey(SDLK_ESCAPE, false);
+        std::vector<bool> seen;
+        for (size_t pass = 0; pass < c.held.size(); pass++) {
+            seen.push_back(keyDown(KeyEscape));
+            flip(1);
+        }
+        EXPECT_EQ(seen, c.held) << c.what;
+        EXPECT_EQ(keyHit(KeyEscape), 1) << c.what;
+    }
+    // A key held across passes and then let go is up at once.
+    pushKey(SDLK_LEFT, true);
+    EXPECT_TRUE(keyDown(KeyLeft));
+    flip(1);
+    EXPECT_TRUE(keyDown(KeyLeft));
+    pushKey(SDLK_LEFT, false);
+    EXPECT_FALSE(keyDown(KeyLeft));
+    EXPECT_EQ(keyHit(KeyLeft), 1);
+}
+
+TEST_F(Events, AltEnterSwitchesTheDisplayLikeF11) {
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_RETURN;
+    event.key.keysym.mod = KMOD_LALT;
+    SDL_PushEvent(&event);
+    EXPECT_EQ(keyHit(KeyF11), 1);
+    EXPECT_EQ(keyHit(KeyEnter), 0);
+    EXPECT_TRUE(keyDown(KeyF11));
+    flip(1);
+    pushKey(SDLK_RETURN, false);  // Alt may already be up
+    EXPECT_FALSE(keyDown(KeyF11));
+    EXPECT_FALSE(keyDown(KeyEnter));
+    pushKey(SDLK_RETURN, true);  // a plain Enter again
+    EXPECT_EQ(keyHit(KeyEnter), 1);
+    EXPECT_EQ(keyHit(KeyF11), 0);
 }
 
 TEST_F(Events, FlushForgetsKeysHeldDuringTheSwitch) {
@@ -140,4 +204,55 @@ TEST_F(Events, FrameInputTakesEventsOncePerPassAndHoldsTheClock) {
     EXPECT_EQ(milliSecs(), 530);
     std::vector<std::pair<int, bool>> want = {{KeySpace, true}, {-1, true}, {KeySpace, false}};
     EXPECT_EQ(observed, want);
+}
+
+// The window's focus and minimise events pause the game: the clock stands still (no catch-up
+// afterwards) and held keys go up. A display-less test reads as window 0.
+TEST_F(Events, FocusAndMinimisePauseTheClock) {
+    auto windowEvent = [](SDL_WindowEventID id) {
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = id;
+        event.window.windowID = 0;
+        SDL_PushEvent(&event);
+    };
+    constexpr SDL_WindowEventID none = SDL_WINDOWEVENT_NONE;
+    struct Step {
+        SDL_WindowEventID event;
+        int time;  // the raw clock when the event comes
+        bool paused;
+        int clock;  // milliSecs() after it
+    } steps[] = {
+        {none, 1000, false, 1000},
+        {SDL_WINDOWEVENT_FOCUS_LOST, 1000, true, 1000},
+        {none, 6000, true, 1000},  // five seconds away
+        {SDL_WINDOWEVENT_FOCUS_GAINED, 6000, false, 1000},
+        {none, 6016, false, 1016},
+        {SDL_WINDOWEVENT_MINIMIZED, 7000, true, 2000},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, 8000, true, 2000},  // still minimised
+        {SDL_WINDOWEVENT_RESTORED, 9000, false, 2000},
+        {none, 9500, false, 2500},
+    };
+    for (const Step& s : steps) {
+        headlessSetTime(s.time);
+        if (s.event != none) windowEvent(s.event);
+        keyDown(KeyEnter);  // takes the event in
+        EXPECT_EQ(platformPaused(), s.paused) << "at " << s.time;
+        EXPECT_EQ(milliSecs(), s.clock) << "at " << s.time;
+    }
+
+    pushKey(SDLK_RIGHT, true);
+    EXPECT_TRUE(keyDown(KeyRight));
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(keyDown(KeyRight));
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_FALSE(keyDown(KeyRight));  // up until pressed again
+    // A new start is not paused.
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    keyDown(KeyEnter);
+    EXPECT_TRUE(platformPaused());
+    platformShutdown();
+    ASSERT_TRUE(platformInit(Backend::Headless));
+    EXPECT_FALSE(platformPaused());
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
 }

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "audio/audio.h"
 #include "platform/platform.h"
 #include "run/run.h"
 #include "run/state.h"
@@ -268,6 +269,99 @@ TEST_F(Loop, JumpKeyIsTakenOnlyInPlay) {
     press(KeyUp);
     ASSERT_TRUE(pass(0));
     EXPECT_EQ(jumpRequest, 0);
+}
+
+// At a low frame rate a key can go down and up again between two passes; the next pass still
+// reads it as held, once.
+TEST_F(Loop, KeyTapsBetweenTwoPassesAreNotLost) {
+    startGame();
+    ASSERT_TRUE(pass(50));
+    auto shotsAlive = [] {
+        int n = 0;
+        for (const TShot& s : shots) n += s.alive != 0;
+        return n;
+    };
+    int before = shotsAlive();
+    press(KeySpace);
+    ASSERT_TRUE(pass(17));
+    EXPECT_EQ(shotsAlive(), before + 1);  // the throw reads Space as held
+    ASSERT_TRUE(pass(100));
+    EXPECT_EQ(shotsAlive(), before + 1);  // once: the next passes read it up
+
+    press(KeyEscape);
+    EXPECT_FALSE(pass(17));
+    EXPECT_FALSE(graphicsOpen());
+}
+
+// Away from the window the game stands still: no steps, no clock, no catch-up afterwards; a jump
+// left in the air lands exactly as it would have without the pause.
+TEST_F(Loop, FocusLossInTheMiddleOfAJumpLandsTheSameJump) {
+    struct Values {
+        int steps, score, clock;
+        float camera, y;
+        bool operator==(const Values&) const = default;
+    };
+    auto play = [&](bool pause) {
+        EXPECT_TRUE(startUp(Backend::Headless, 7));
+        headlessSetDrawing(false);
+        headlessSetTime(now);
+        frameLoop.lastTime = now;
+        int start = now;
+        startGame();
+        press(KeyUp);
+        for (int i = 0; i < 20; i++) EXPECT_TRUE(pass(17));
+        EXPECT_LT(playerY, groundY(cameraX + playerX));  // in the air
+        if (pause) {
+            Values at = {frameLoop.steps, score, milliSecs(), cameraX, playerY};
+            headlessSetFocus(false);
+            for (int i = 0; i < 300; i++) EXPECT_TRUE(pass(17));  // 5.1 s away
+            Values away = {frameLoop.steps, score, milliSecs(), cameraX, playerY};
+            EXPECT_EQ(away, at);
+            headlessSetFocus(true);
+        }
+        for (int i = 0; i < 60; i++) EXPECT_TRUE(pass(17));
+        return Values{frameLoop.steps, score, milliSecs() - start, cameraX, playerY};
+    };
+    Values straight = play(false);
+    Values paused = play(true);
+    EXPECT_EQ(paused.steps, straight.steps);
+    EXPECT_EQ(paused.camera, straight.camera);
+    EXPECT_EQ(paused.y, straight.y);
+    EXPECT_EQ(paused.score, straight.score);
+    EXPECT_EQ(paused.clock, straight.clock);  // the 5 s away are not on the game's clock
+    EXPECT_EQ(playerY, groundY(cameraX + playerX));  // landed
+}
+
+// On the title the intro tune holds while the window is away, and the frame shows the pause.
+TEST_F(Loop, TheTitlePausesWithTheFocusAndSaysSo) {
+    ASSERT_NE(introChannel, 0);
+    int length = static_cast<int>(soundSeconds(introMusic) * 1000);
+    headlessSetDrawing(true);
+    auto brightness = [] {  // a row of the ground, below the lettering
+        int sum = 0;
+        for (int x = 0; x < canvasWidth; x += 3) {
+            uint32_t p = canvasPixel(x, 650);
+            sum += ((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff);
+        }
+        return sum;
+    };
+    ASSERT_TRUE(pass(16));
+    const int px = 459, py = 477;  // inside the first block of the P
+    uint32_t before = canvasPixel(px, py);
+    int lit = brightness();
+    headlessSetFocus(false);
+    ASSERT_TRUE(pass(16));
+    EXPECT_EQ(canvasPixel(px, py), 0xffffce28u);
+    EXPECT_LT(brightness(), lit / 2);  // the frame is dimmed
+    ASSERT_TRUE(pass(length + 5000));
+    EXPECT_TRUE(channelPlaying(introChannel));
+    headlessSetFocus(true);
+    ASSERT_TRUE(pass(16));
+    EXPECT_EQ(canvasPixel(px, py), before);
+    EXPECT_TRUE(channelPlaying(introChannel));
+    ASSERT_TRUE(pass(length));
+    EXPECT_FALSE(channelPlaying(introChannel));
+    EXPECT_EQ(titleScreen, 1);
 }
 
 }  // namespace
