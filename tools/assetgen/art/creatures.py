@@ -191,19 +191,34 @@ def spaceghost_anim():
     return np.concatenate([_ghost_cell(0), _ghost_cell(1)], axis=1)
 
 
+def _torn_end(ctx, x, y, r):
+    """Where a limb came off: ragged ectoplasm wisps fanning back from (x, y)."""
+    for k, (dx, dy) in enumerate(((-0.8, -0.75), (-1.0, 0.05), (-0.75, 0.8))):
+        tip = (x + dx * r, y + dy * r)
+        C.flat(ctx, lambda c, tip=tip: C.poly(c, [(x + 3, y - 4), tip, (x + 3, y + 4)], 0.35),
+               ECTO_LIGHT if k % 2 else ECTO, lw=1.6)
+
+
 def ghost_pieces():
     out = {}
     cv = C.Canvas(41, 42)
     _ghost_head(cv.ctx, 20.5, 21, 18)
     out["spaceghost_head.png"] = cv.rgba()
+    # the lost leg: torn wisps at the hip, a bent knee and a boot with its sole
     cv = C.Canvas(119, 43)
-    _ghost_limb(cv.ctx, [(8, 16), (56, 22), (100, 18)], 12, ECTO)
-    C.cel(cv.ctx, lambda c: C.ellipse(c, 104, 26, 10, 12), rgb(60, 50, 90), lw=2.5, d=2, hl=False)
+    _ghost_limb(cv.ctx, [(17, 15), (52, 27), (88, 17)], 12, ECTO)
+    _torn_end(cv.ctx, 15, 15, 13)
+    boot = lambda c: C.poly(c, [(82, 8), (98, 6), (104, 18), (115, 24), (115, 35), (84, 35), (80, 22)], 0.5)
+    C.cel(cv.ctx, boot, rgb(60, 50, 90), lw=2.5, d=3, hl_box=(90, 12, 4, 2))
+    C.line(cv.ctx, [(84, 31), (114, 31)], rgb(36, 30, 58), 3)
     out["spaceghost_leg.png"] = cv.rgba()
+    # the lost arm: torn wisps at the shoulder, a bent elbow and a clawed hand
     cv = C.Canvas(72, 37)
-    _ghost_limb(cv.ctx, [(8, 14), (34, 20), (56, 16)], 9, ECTO)
+    _ghost_limb(cv.ctx, [(13, 13), (33, 24), (54, 16)], 9, ECTO)
+    _torn_end(cv.ctx, 11, 13, 10)
     for k in range(3):
-        C.flat(cv.ctx, lambda c, k=k: C.poly(c, [(56, 12 + k * 4), (68, 8 + k * 7), (58, 17 + k * 3)]), BONE_W, lw=1.5)
+        C.flat(cv.ctx, lambda c, k=k: C.poly(c, [(55, 11 + k * 4), (69, 6 + k * 8), (57, 17 + k * 3)], 0.2), BONE_W, lw=1.5)
+    C.cel(cv.ctx, lambda c: C.ellipse(c, 54, 16, 5.5, 5), ECTO, lw=2.2, d=1.5, hl=False)
     out["spaceghost_arm.png"] = cv.rgba()
     return out
 

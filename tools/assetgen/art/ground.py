@@ -120,8 +120,21 @@ def masso():
 def _fragment(w, h, pts, seed):
     cv = C.Canvas(w, h)
     ctx = cv.ctx
-    C.cel(ctx, lambda c: C.poly(c, pts, 0.25), STONE, lw=2.5, d=4)
+    shape = lambda c: C.poly(c, pts, 0.25)
+    C.cel(ctx, shape, STONE, lw=0, d=4, hl=False)
+    # a lit face toward the upper left and a crack, as on the rocks they break from
+    ctx.save()
+    shape(ctx)
+    ctx.clip()
+    cx, cy = sum(x for x, _ in pts) / len(pts), sum(y for _, y in pts) / len(pts)
+    C.flat(ctx, lambda c: C.poly(c, [(-2, -2), (cx + 6, -2), (cx - 2, cy + 2), (-2, cy + 8)]), STONE_LIGHT)
     _speckles(ctx, seed, (6, 6, w - 6, h - 6), 5, C.shade(STONE, 0.7), (0.8, 1.5))
+    C.line(ctx, [(cx + 2, cy - 8), (cx - 1, cy), (cx + 4, cy + 6)], C.shade(STONE_DARK, 0.8), 1.6)
+    ctx.restore()
+    shape(ctx)
+    ctx.set_source_rgb(*INK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
     return cv.rgba()
 
 
