@@ -224,7 +224,11 @@ float soundSeconds(Sound* sound) {
     return sound == nullptr ? 0.0f : static_cast<float>(sound->seconds);
 }
 
-size_t soundBytes(Sound* sound) { return sound == nullptr ? 0 : sound->bytes; }
+size_t soundBytes(Sound* sound) {
+    if (sound == nullptr) return 0;
+    if (mixerBackend()) mixerFinishDecoding(sound, true);
+    return sound->bytes;
+}
 
 Sound* channelSound(Channel channel) {
     int index = slotOf(channel);

@@ -8,6 +8,7 @@
 // A channel handle is slot + channelSlotStride * serial, serial >= 1 and bumped every time the
 // slot starts a sound, so a handle kept after its sound ended never reaches the next sound
 // that the slot carries.
+#include <atomic>
 #include <cstddef>
 
 #include "platform/platform.h"
@@ -41,6 +42,8 @@ struct Mix_Chunk;
 
 struct Sound {
     Mix_Chunk* chunk = nullptr;  // mixer backend: the decoded, device-format samples
+    EmbeddedFile source{};       // mixer backend: the file, for a decode after loading
+    std::atomic<bool> pending{false};  // mixer backend: queued for decoding, chunk not made yet
     bool loops = false;
     double seconds = 0;          // length of one pass
     size_t bytes = 0;            // decoded bytes held
@@ -51,6 +54,8 @@ bool mixerOpen(const std::string& name);
 void mixerClose();
 Sound* mixerLoad(const EmbeddedFile& file);
 void mixerFree(Sound* sound);
+// A decode still pending is done (decode) or dropped; one the worker has is waited for.
+void mixerFinishDecoding(Sound* sound, bool decode);
 bool mixerStart(int slot, Sound* sound);  // full volume; false when the mixer refuses
 void mixerVolume(int slot, float volume);
 void mixerStop(int slot);

@@ -1,7 +1,27 @@
 // The mixer backend: SDL2_mixer on an audio device. Sounds are decoded whole into the
-// device's format at load time; each of the 32 mixer channels is one channel slot.
+// device's format; each of the 32 mixer channels is one channel slot.
+//
+// WAV files decode at load time (they are plain samples). An Ogg Vorbis file is only checked at
+// load time (every page whole and its checksum right, the stream's headers, its length), so
+// start-up does not wait for the music; a worker thread then decodes the queued files in load
+// order. A sound still waiting when it is started decodes there and then (or is waited for), so
+// the game's view stays the same: the handle, its length and the channel it plays on. Without
+// threads (a browser build without them) the same happens on first play.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define FANGORAMA_DECODE_THREAD 1
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 #include "platform/audio_layer.h"
 
@@ -13,7 +33,183 @@ constexpr int outputRate = 22050;
 constexpr int outputChannels = 1;
 constexpr int outputChunkFrames = 512;  // about 23 ms of latency
 
+// An Ogg stream whose pages are all whole, with right checksums: what vorbisfile reads without
+// a hole (a damaged or cut file is refused at load, as a full decode would refuse it).
+bool oggPagesWhole(const unsigned char* data, size_t length) {
+    static uint32_t table[256];
+    static bool tableReady = false;
+    if (!tableReady) {
+        for (uint32_t i = 0; i < 256; i++) {
+            uint32_t r = i << 24;
+            for (int k = 0; k < 8; k++) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+            table[i] = r;
+        }
+        tableReady = true;
+    }
+    size_t at = 0;
+    while (at < length) {
+        if (length - at < 27 || std::memcmp(data + at, "OggS", 4) != 0) return false;
+        size_t segments = data[at + 26];
+        if (length - at < 27 + segments) return false;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; i++) body += data[at + 27 + i];
+        size_t size = 27 + segments + body;
+        if (length - at < size) return false;
+        uint32_t crc = 0;
+        for (size_t i = 0; i < size; i++) {
+            unsigned char byte = (i >= 22 && i < 26) ? 0 : data[at + i];
+            crc = (crc << 8) ^ table[((crc >> 24) & 0xff) ^ byte];
+        }
+        uint32_t stored = static_cast<uint32_t>(data[at + 22]) | static_cast<uint32_t>(data[at + 23]) << 8 |
+                          static_cast<uint32_t>(data[at + 24]) << 16 | static_cast<uint32_t>(data[at + 25]) << 24;
+        if (crc != stored) return false;
+        at += size;
+    }
+    return length > 0;
+}
+
+struct MemoryReader {
+    const unsigned char* data;
+    size_t length;
+    size_t position;
+};
+
+size_t readMemory(void* out, size_t size, size_t count, void* source) {
+    MemoryReader& reader = *static_cast<MemoryReader*>(source);
+    size_t wanted = size * count;
+    size_t taken = std::min(wanted, reader.length - reader.position);
+    std::memcpy(out, reader.data + reader.position, taken);
+    reader.position += taken;
+    return size == 0 ? 0 : taken / size;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence) {
+    MemoryReader& reader = *static_cast<MemoryReader*>(source);
+    ogg_int64_t base = whence == SEEK_SET ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(reader.position)
+                                            : static_cast<ogg_int64_t>(reader.length);
+    ogg_int64_t target = base + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(reader.length)) return -1;
+    reader.position = static_cast<size_t>(target);
+    return 0;
+}
+
+long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->position); }
+
+// The length in seconds of a whole Ogg Vorbis file, from its headers and last page; false when
+// it is not one.
+bool oggSeconds(const EmbeddedFile& file, double& seconds) {
+    if (!oggPagesWhole(file.data, static_cast<size_t>(file.length))) return false;
+    MemoryReader reader{file.data, static_cast<size_t>(file.length), 0};
+    ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    OggVorbis_File vorbis;
+    if (ov_open_callbacks(&reader, &vorbis, nullptr, 0, callbacks) != 0) return false;
+    double total = ov_time_total(&vorbis, -1);
+    ov_clear(&vorbis);
+    if (total < 0) return false;
+    seconds = total;
+    return true;
+}
+
+// Decodes the file into the chunk (the worker may run this: it touches the chunk and bytes only).
+void decodeNow(Sound* sound) {
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(sound->source.data, sound->source.length), 1);
+    if (chunk == nullptr) return;
+    sound->chunk = chunk;
+    sound->bytes = chunk->alen;
+}
+
+// The sounds waiting for the decoder, in load order; decoding marks the one being decoded.
+std::deque<Sound*> waiting;
+Sound* decoding = nullptr;
+
+#ifdef FANGORAMA_DECODE_THREAD
+std::mutex decodeLock;
+std::condition_variable decodeDone;
+bool stopWorker = false;
+
+void stopDecoding();
+
+// The worker thread, stopped at the latest when the program ends (a thread still joinable then
+// would end the program abnormally).
+struct Worker {
+    std::thread thread;
+    ~Worker() { stopDecoding(); }
+} worker;
+
+void workerLoop() {
+    std::unique_lock<std::mutex> lock(decodeLock);
+    while (!stopWorker && !waiting.empty()) {
+        Sound* sound = waiting.front();
+        waiting.pop_front();
+        decoding = sound;
+        lock.unlock();
+        decodeNow(sound);
+        lock.lock();
+        sound->pending = false;
+        decoding = nullptr;
+        decodeDone.notify_all();
+    }
+}
+
+void startWorker() {
+    if (worker.thread.joinable()) {
+        std::unique_lock<std::mutex> lock(decodeLock);
+        if (decoding != nullptr || !waiting.empty()) return;  // still running: it takes the new one
+        lock.unlock();
+        worker.thread.join();
+    }
+    stopWorker = false;
+    worker.thread = std::thread(workerLoop);
+}
+
+void stopDecoding() {
+    {
+        std::lock_guard<std::mutex> lock(decodeLock);
+        stopWorker = true;
+    }
+    if (worker.thread.joinable()) worker.thread.join();
+}
+#endif
+
+// Queues the sound for decoding.
+void defer(Sound* sound) {
+    sound->pending = true;
+#ifdef FANGORAMA_DECODE_THREAD
+    std::unique_lock<std::mutex> lock(decodeLock);
+    waiting.push_back(sound);
+    bool running = worker.thread.joinable() && (decoding != nullptr || waiting.size() > 1);
+    lock.unlock();
+    if (!running) startWorker();
+#else
+    waiting.push_back(sound);
+#endif
+}
+
 }  // namespace
+
+// Settles a sound still pending: taken from the queue and decoded here (or dropped, when it is
+// about to be freed), or waited for while the worker has it.
+void mixerFinishDecoding(Sound* sound, bool decode) {
+    if (sound == nullptr || !sound->pending) return;
+#ifdef FANGORAMA_DECODE_THREAD
+    std::unique_lock<std::mutex> lock(decodeLock);
+    auto queued = std::find(waiting.begin(), waiting.end(), sound);
+    if (queued != waiting.end()) {
+        waiting.erase(queued);
+        lock.unlock();
+        if (decode) decodeNow(sound);
+        lock.lock();
+        sound->pending = false;
+        return;
+    }
+    decodeDone.wait(lock, [sound] { return !sound->pending; });
+#else
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), sound), waiting.end());
+    if (decode) decodeNow(sound);
+    sound->pending = false;
+#endif
+}
 
 std::vector<std::string> mixerDrivers() {
     std::vector<std::string> names;
@@ -57,6 +253,12 @@ bool mixerOpen(const std::string& name) {
 }
 
 void mixerClose() {
+    // Sounds still waiting stay empty: they were decoded for this device only.
+#ifdef FANGORAMA_DECODE_THREAD
+    stopDecoding();
+#endif
+    for (Sound* sound : waiting) sound->pending = false;
+    waiting.clear();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
@@ -67,8 +269,19 @@ Sound* mixerLoad(const EmbeddedFile& file) {
     if (file.data == nullptr || file.length <= 0) {
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(file.data, file.length), 1);
-    if (chunk == nullptr) {
+    Sound* sound = new Sound;
+    sound->source = file;
+    if (file.length >= 4 && std::memcmp(file.data, "OggS", 4) == 0) {
+        if (!oggSeconds(file, sound->seconds)) {
+            delete sound;
+            return nullptr;
+        }
+        defer(sound);
+        return sound;
+    }
+    decodeNow(sound);
+    if (sound->chunk == nullptr) {
+        delete sound;
         return nullptr;
     }
     int rate = 0;
@@ -76,14 +289,12 @@ Sound* mixerLoad(const EmbeddedFile& file) {
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-    Sound* sound = new Sound;
-    sound->chunk = chunk;
-    sound->bytes = chunk->alen;
-    sound->seconds = rate > 0 && frameBytes > 0 ? chunk->alen / frameBytes / rate : 0.0;
+    sound->seconds = rate > 0 && frameBytes > 0 ? sound->chunk->alen / frameBytes / rate : 0.0;
     return sound;
 }
 
 void mixerFree(Sound* sound) {
+    mixerFinishDecoding(sound, false);
     if (sound->chunk != nullptr) {
         Mix_FreeChunk(sound->chunk);  // halts any channel still playing it
     }
@@ -91,6 +302,8 @@ void mixerFree(Sound* sound) {
 }
 
 bool mixerStart(int slot, Sound* sound) {
+    mixerFinishDecoding(sound, true);
+    if (sound->chunk == nullptr) return false;
     // A reused mixer channel keeps its last volume: every sound starts at full volume.
     Mix_Volume(slot, MIX_MAX_VOLUME);
     return Mix_PlayChannel(slot, sound->chunk, sound->loops ? -1 : 0) == slot;
