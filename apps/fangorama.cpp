@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,10 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "fangorama: --record needs a file name (try --help)\n");
                 return 2;
             }
-            recordPath = argv[++i];
+            // Relative to where the game was started: it moves into its own folder at start.
+            std::error_code error;
+            std::filesystem::path path = std::filesystem::absolute(argv[++i], error);
+            recordPath = error ? argv[i] : path.string();
             continue;
         }
         std::fprintf(stderr, "fangorama: unknown option '%s' (try --help)\n", argv[i]);

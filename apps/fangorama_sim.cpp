@@ -298,11 +298,12 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             options.runOptions.push_back(arg);
             if (!value(i, v)) return false;
             if (v.empty()) return fail("--record needs a file name");
-            options.recordPath = v;
+            // Relative to where the runner was started, not to the app directory it moves to.
+            options.recordPath = std::filesystem::absolute(v).string();
         } else if (arg == "--replay") {
             if (!value(i, v)) return false;
             if (v.empty()) return fail("--replay needs a file name");
-            options.replayPath = v;
+            options.replayPath = std::filesystem::absolute(v).string();
         } else if (arg == "--draw") {
             options.drawAll = true;
         } else if (arg == "--opengl") {
