@@ -1,4 +1,5 @@
 #include "assets/assets.h"
+#include "platform/maths.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -145,8 +146,8 @@ void buildMassoProfile(const uint32_t* pixels, int width, int height, float prof
                 dy.push_back(static_cast<float>(y) - centreY);
             }
     for (int i = 0; i < 360; i++) {
-        float s = static_cast<float>(std::sin(i * degToRad));
-        float c = static_cast<float>(std::cos(i * degToRad));
+        float s = static_cast<float>(maths::sin(i * degToRad));
+        float c = static_cast<float>(maths::cos(i * degToRad));
         float m = 0.0f;
         for (size_t k = 0; k < dx.size(); k++) {
             float p = dx[k] * s + dy[k] * c;

@@ -39,8 +39,8 @@ struct Half {
 
 Half turnedHalf(Size size, float angle) {
     double a = angle * degToRad;
-    float c = static_cast<float>(std::fabs(std::cos(a)));
-    float s = static_cast<float>(std::fabs(std::sin(a)));
+    float c = static_cast<float>(std::fabs(maths::cos(a)));
+    float s = static_cast<float>(std::fabs(maths::sin(a)));
     return {0.5f * (size.w * c + size.h * s), 0.5f * (size.h * c + size.w * s)};
 }
 

@@ -29,7 +29,7 @@ void moveZok(THazard& h) {
     } else if (h.drops == 1 && h.dropDelay <= 0) {
         // The second poop is aimed: released where the running player will be when it lands.
         float p = std::max(playerY - 315.22f - h.y, 0.0f);
-        float tf = static_cast<float>((std::sqrt(p * 1300 + 1600) - 40) / 650);
+        float tf = static_cast<float>((maths::sqrt(p * 1300 + 1600) - 40) / 650);
         if (playerX + 8 + tf * runSpeed >= dx + 20 && playerX - 20 < dx + 20 && dropPoop(h))
             h.drops = 2;
     }
@@ -38,7 +38,7 @@ void moveZok(THazard& h) {
 void moveGloop(THazard& h) {
     h.phase += 5.0000005f;
     h.x -= 1;
-    float s = static_cast<float>(std::fabs(std::sin(h.phase * degToRad)));
+    float s = static_cast<float>(std::fabs(maths::sin(h.phase * degToRad)));
     float q = std::max(1 - 4 * s, 0.0f);  // squash, only near the bottom of a hop
     h.drawW = (0.38f * q + 1 - 0.18f * s * s) * h.w;
     h.drawH = (1 + 0.22f * s * s - 0.32f * q) * 1.3146068f * h.w;
@@ -49,7 +49,7 @@ void moveGloop(THazard& h) {
     float lift = 0;
     if (h.slimeImpactTime > 0) {
         // One wobble bump over the 0.32 s after a hit.
-        float k = static_cast<float>(std::sin((1 - 3.125f * h.slimeImpactTime) * 180 * degToRad));
+        float k = static_cast<float>(maths::sin((1 - 3.125f * h.slimeImpactTime) * 180 * degToRad));
         h.drawH *= 1 + 0.18f * k;
         h.drawW *= 1 - 0.24f * k;
         lift = 18 * k;
@@ -62,7 +62,7 @@ void moveUfo(THazard& h, float sx) {
     h.flightPhase += h.flightRate * dt;
     h.phase += 2.25f;
     float v = (115 + 8 * std::min(level, 5)) * 0.023333333f;
-    double sine = std::sin(h.flightPhase * degToRad);
+    double sine = maths::sin(h.flightPhase * degToRad);
     if (h.extraUfo == 1) {
         if (sx <= canvasWidth) h.x -= v;  // the ovnix waits off screen
         h.y = static_cast<float>(dipOffset(h.x + h.w / 2) + h.flightAmplitude * sine + h.baseY - h.flightLift);
@@ -85,7 +85,7 @@ void moveMasso(THazard& h, float sx) {
         h.rollSpeed = std::max(std::min(h.rollSpeed + 9.8f * s, 336.0f), 91.0f);
         h.x -= h.rollSpeed * dt;
         // Turns like a wheel of radius 64 along the slope.
-        h.phase = static_cast<float>(h.phase - std::sqrt(s * s + 1) * 0.895246875 * h.rollSpeed * dt);
+        h.phase = static_cast<float>(h.phase - maths::sqrt(s * s + 1) * 0.895246875 * h.rollSpeed * dt);
         h.phase -= std::floor(h.phase / 360) * 360;
         if (h.bounceHeight > 0 || h.bounceVelocity > 0) {
             h.bounceVelocity -= 8;
@@ -114,7 +114,7 @@ void movePickup(THazard& h) {
         h.bounceVelocity = 0;
         h.baseY = rest;
     }
-    h.y = static_cast<float>(h.baseY + 6 * std::sin(h.phase * degToRad));
+    h.y = static_cast<float>(h.baseY + 6 * maths::sin(h.phase * degToRad));
 }
 
 }  // namespace
@@ -139,18 +139,18 @@ float dipSlope(float x) { return (dipOffset(x + 10) - dipOffset(x - 10)) * 0.05f
 float zokFlightY(const THazard& h) {
     float a = h.baseY + dipOffset(h.x + h.w / 2);
     float top = h.baseY < 0 ? -90.0f : -10.0f;
-    return static_cast<float>(std::max(a, top) + h.flightAmplitude * std::sin(h.flightPhase * degToRad));
+    return static_cast<float>(std::max(a, top) + h.flightAmplitude * maths::sin(h.flightPhase * degToRad));
 }
 
 float massoY(float cx, float angle) {
     float s = dipSlope(cx);
-    float a = static_cast<float>(angle - std::atan(s) / degToRad);
+    float a = static_cast<float>(angle - maths::atan(s) / degToRad);
     a -= std::floor(a / 360) * 360;
     int i = static_cast<int>(a) % 360;
     int j = (i + 1) % 360;
     float t = a - std::floor(a);
     float r = (1 - t) * massoProfile[i] + t * massoProfile[j];
-    return static_cast<float>(612 + dipOffset(cx) - 61 - r * std::sqrt(s * s + 1));
+    return static_cast<float>(612 + dipOffset(cx) - 61 - r * maths::sqrt(s * s + 1));
 }
 
 void updateHazards() {

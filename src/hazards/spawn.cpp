@@ -139,7 +139,7 @@ void makeUfo(THazard& h, int c, int b) {
     h.flightPhase = static_cast<float>(rnd(0, 359));
     h.flightRate = (std::min(c, 4) * 0.125f + 0.5f) * rnd(45, 85);
     h.flightAmplitude = static_cast<float>(rnd(135, 190));
-    double wave = h.baseY + (1 + std::sin(h.flightPhase * degToRad)) * h.flightAmplitude;
+    double wave = h.baseY + (1 + maths::sin(h.flightPhase * degToRad)) * h.flightAmplitude;
     double top = std::min(wave, static_cast<double>(612 - h.drawH)) + dipOffset(h.x + h.w / 2);
     h.y = static_cast<float>(std::max(top, 66.0) - h.flightLift);
 }
@@ -251,7 +251,7 @@ void spawnOvnix(int i) {
     h.flightRate = static_cast<float>(rnd(40, 75));
     h.flightAmplitude = static_cast<float>(rnd(18, 45));
     h.y = static_cast<float>(h.baseY - h.flightLift + dipOffset(h.x + 75) +
-                             h.flightAmplitude * std::sin(h.flightPhase * degToRad));
+                             h.flightAmplitude * maths::sin(h.flightPhase * degToRad));
     h.drops = 0;
     h.dropDelay = 0;
     h.jumpState = JumpNotYet;

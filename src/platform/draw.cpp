@@ -33,7 +33,7 @@ DrawStats lastStats = {0, 0};
 
 void updateMatrix() {
     double r = rotation * degToRad;
-    float c = static_cast<float>(std::cos(r)), s = static_cast<float>(std::sin(r));
+    float c = static_cast<float>(maths::cos(r)), s = static_cast<float>(maths::sin(r));
     m00 = scaleX * c;
     m01 = -scaleY * s;
     m10 = scaleX * s;
@@ -201,7 +201,7 @@ void drawOval(float x, float y, float w, float h) {
     // Enough segments that the chord never strays a visible fraction of a pixel from the curve,
     // even for an oval as wide as the screen.
     float extent = std::fabs(w * scaleX) + std::fabs(h * scaleY);
-    int segments = static_cast<int>(std::sqrt(extent) * 4.0f);
+    int segments = static_cast<int>(maths::sqrt(extent) * 4.0f);
     if (segments < 16) segments = 16;
     if (segments > 512) segments = 512;
     float rx = w * 0.5f, ry = h * 0.5f;
@@ -210,8 +210,8 @@ void drawOval(float x, float y, float w, float h) {
     pushVertex(x + cx * m00 + cy * m01, y + cx * m10 + cy * m11, color, whiteU, whiteV);
     for (int i = 0; i < segments; i++) {
         double a = 6.283185307179586 * i / segments;
-        float u = cx + rx * static_cast<float>(std::cos(a));
-        float v = cy + ry * static_cast<float>(std::sin(a));
+        float u = cx + rx * static_cast<float>(maths::cos(a));
+        float v = cy + ry * static_cast<float>(maths::sin(a));
         pushVertex(x + u * m00 + v * m01, y + u * m10 + v * m11, color, whiteU, whiteV);
     }
     for (int i = 0; i < segments; i++)

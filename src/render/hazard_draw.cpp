@@ -14,8 +14,8 @@ int fuelTutorialShown = 0;
 
 namespace {
 
-double sinDeg(double degrees) { return std::sin(degrees * degToRad); }
-double cosDeg(double degrees) { return std::cos(degrees * degToRad); }
+double sinDeg(double degrees) { return maths::sin(degrees * degToRad); }
+double cosDeg(double degrees) { return maths::cos(degrees * degToRad); }
 
 // Pseudo-random pit depth offset 0..28 for a key.
 int pitDepth(int q) { return ((q * q * 79 + q * 816 + 1957) % 32749) % 29; }

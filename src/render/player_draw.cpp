@@ -80,7 +80,7 @@ void drawShapeFigure() {
     float y = playerY;
     float w = 0;
     if (!(playerY < groundY(playerX + cameraX) - 2.0f)) {
-        w = 6.0f * static_cast<float>(std::sin(static_cast<double>(cameraX * 4.0f) * degToRad));
+        w = 6.0f * static_cast<float>(maths::sin(static_cast<double>(cameraX * 4.0f) * degToRad));
     }
     setScale(1, 1);
     setRotation(0);
@@ -109,7 +109,7 @@ void drawShapeFigure() {
 
 float groundTilt(float x) {
     double slope = static_cast<double>((groundY(x + 24.0f) - groundY(x - 24.0f)) * 0.020833334f);
-    float degrees = static_cast<float>(std::atan(slope) * 57.29577951308232);
+    float degrees = static_cast<float>(maths::atan(slope) * 57.29577951308232);
     return std::clamp(degrees, -7.0f, 7.0f);
 }
 

@@ -24,12 +24,12 @@ float profileBase(float x) {
     float u = x - floorLevel(x * 0.000066666667f) * static_cast<float>(levelLength);
     if (u >= 4900.0f && u < 5700.0f) {
         float a = (u - 4900.0f) * 0.225f;
-        return static_cast<float>(612.0 - (1.0 - std::cos(a * degToRad)) * 65.0);
+        return static_cast<float>(612.0 - (1.0 - maths::cos(a * degToRad)) * 65.0);
     }
     if (u >= 5700.0f && u < 6200.0f) return 482.0f;
     if (u >= 6200.0f && u < 7100.0f) {
         float a = (u - 6200.0f) * 0.2f;
-        return static_cast<float>(612.0 - (1.0 + std::cos(a * degToRad)) * 65.0);
+        return static_cast<float>(612.0 - (1.0 + maths::cos(a * degToRad)) * 65.0);
     }
     return 612.0f;
 }
@@ -39,7 +39,7 @@ float computeGroundY(float x) {
     // The ripple follows the absolute x, so it does not repeat with the levels.
     float a1 = 0.7f * x;
     float a2 = 0.24333334f * x + 35.0f;
-    return static_cast<float>(c + 2.5 * std::sin(a1 * degToRad) + 1.5 * std::sin(a2 * degToRad));
+    return static_cast<float>(c + 2.5 * maths::sin(a1 * degToRad) + 1.5 * maths::sin(a2 * degToRad));
 }
 
 // Recent answers of groundY by the exact bits of x. Much of the track stands still (rocks and
