@@ -69,9 +69,15 @@ TEST(Maths, SinCosAtanAreCorrectlyRounded) {
         for (int i = 0; i < samples; i++) {
             double x = sample(random, range);
             long double s = sinl(x), c = cosl(x), a = atanl(x);
-            if (decidable(s)) EXPECT_EQ(maths::sin(x), static_cast<double>(s)) << range.name << " sin " << x;
-            if (decidable(c)) EXPECT_EQ(maths::cos(x), static_cast<double>(c)) << range.name << " cos " << x;
-            if (decidable(a)) EXPECT_EQ(maths::atan(x), static_cast<double>(a)) << range.name << " atan " << x;
+            if (decidable(s)) {
+                EXPECT_EQ(maths::sin(x), static_cast<double>(s)) << range.name << " sin " << x;
+            }
+            if (decidable(c)) {
+                EXPECT_EQ(maths::cos(x), static_cast<double>(c)) << range.name << " cos " << x;
+            }
+            if (decidable(a)) {
+                EXPECT_EQ(maths::atan(x), static_cast<double>(a)) << range.name << " atan " << x;
+            }
             undecided += !decidable(s) + !decidable(c) + !decidable(a);
             if (HasFailure()) return;
         }
@@ -84,7 +90,9 @@ TEST(Maths, FloatOverloadsAreCorrectlyRounded) {
     for (int i = 0; i < 100000; i++) {
         float x = static_cast<float>(sample(random, ranges[3]));
         long double a = atanl(x);
-        if (decidableFloat(a)) EXPECT_EQ(maths::atan(x), static_cast<float>(a)) << x;
+        if (decidableFloat(a)) {
+            EXPECT_EQ(maths::atan(x), static_cast<float>(a)) << x;
+        }
         float root = std::fabs(x);
         EXPECT_EQ(maths::sqrt(root), std::sqrt(root)) << root;
         EXPECT_EQ(maths::sqrt(static_cast<double>(root)), std::sqrt(static_cast<double>(root))) << root;
