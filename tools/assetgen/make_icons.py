@@ -1,0 +1,119 @@
+#!/usr/bin/python3
+"""Writes the desktop icons (hicolor theme, 32 to 256 px) into dist/linux/icons/ from the
+game's own art: Rororu on his beast, taken from data/rororu_anim.png, on a night-sky tile.
+
+    /usr/bin/python3 tools/assetgen/make_icons.py          # writes dist/linux/icons/*.png
+    /usr/bin/python3 tools/assetgen/make_icons.py --check  # exit 1 if they differ from the art
+
+Run it after make_art.py has redrawn data/. Deterministic: the same art gives the same bytes.
+The icons are not embedded in the game (they live outside data/)."""
+import argparse
+import os
+import sys
+
+import cairo
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from art import common  # noqa: E402
+from art.outlines import ROOT  # noqa: E402
+from make_art import CATALOGUE  # noqa: E402
+
+SIZES = (32, 48, 64, 128, 256)
+OUT = os.path.join(ROOT, "dist", "linux", "icons")
+SHEET = "rororu_anim.png"
+CELL = 1  # a running pose reads best at small sizes
+
+SKY_TOP = common.rgb(16, 20, 58)
+SKY_BOTTOM = common.rgb(58, 40, 110)
+GROUND = common.rgb(120, 78, 44)
+GROUND_TOP = common.rgb(176, 122, 62)
+
+
+def rider_cell(data_dir):
+    """The chosen cell of the player sheet as a cairo surface, trimmed to its opaque pixels."""
+    sheet = cairo.ImageSurface.create_from_png(os.path.join(data_dir, SHEET))
+    cell_w, cell_h = CATALOGUE[SHEET][2:]
+    stride = sheet.get_stride()
+    data = np.frombuffer(sheet.get_data(), np.uint8).reshape(sheet.get_height(), stride)
+    alpha = data[:cell_h, CELL * cell_w * 4:(CELL + 1) * cell_w * 4].reshape(cell_h, cell_w, 4)[..., 3]
+    ys, xs = np.nonzero(alpha > 8)
+    x0, x1, y0, y1 = xs.min(), xs.max() + 1, ys.min(), ys.max() + 1
+    w, h = int(x1 - x0), int(y1 - y0)
+    out = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+    ctx = cairo.Context(out)
+    ctx.set_source_surface(sheet, -(CELL * cell_w + int(x0)), -int(y0))
+    ctx.paint()
+    return out
+
+
+def icon(size, rider):
+    cv = common.Canvas(size, size)
+    ctx = cv.ctx
+    s = size / 256.0
+    ctx.scale(s, s)
+    # The tile: a rounded night sky with a strip of ground, outlined like the game's art.
+    common.rrect(ctx, 8, 8, 240, 240, 40)
+    sky = cairo.LinearGradient(0, 8, 0, 248)
+    sky.add_color_stop_rgb(0, *SKY_TOP)
+    sky.add_color_stop_rgb(1, *SKY_BOTTOM)
+    ctx.set_source(sky)
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    for x, y, r in ((46, 52, 3), (92, 34, 2), (200, 46, 3), (168, 80, 2), (60, 110, 2)):
+        ctx.arc(x, y, r, 0, 6.2832)
+        ctx.set_source_rgb(1.0, 0.95, 0.75)
+        ctx.fill()
+    ctx.rectangle(0, 206, 256, 60)
+    ctx.set_source_rgb(*GROUND)
+    ctx.fill()
+    ctx.rectangle(0, 200, 256, 8)
+    ctx.set_source_rgb(*GROUND_TOP)
+    ctx.fill()
+    ctx.restore()
+    # Rororu, as large as the tile allows, feet on the ground.
+    scale = min(220.0 / rider.get_width(), 190.0 / rider.get_height())
+    ctx.save()
+    ctx.translate(128 - rider.get_width() * scale / 2, 206 - rider.get_height() * scale)
+    ctx.scale(scale, scale)
+    ctx.set_source_surface(rider, 0, 0)
+    ctx.get_source().set_filter(cairo.FILTER_BEST)
+    ctx.paint()
+    ctx.restore()
+    common.rrect(ctx, 8, 8, 240, 240, 40)
+    ctx.set_line_width(8)
+    ctx.set_source_rgb(*common.INK)
+    ctx.stroke()
+    return common.png_bytes(cv.rgba())
+
+
+def outputs(data_dir):
+    rider = rider_cell(data_dir)
+    return {"fangorama-%d.png" % size: icon(size, rider) for size in SIZES}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="only report icons that differ")
+    parser.add_argument("--data", default=os.path.join(ROOT, "data"), help="the folder of the game's pictures")
+    args = parser.parse_args()
+    files = outputs(args.data)
+    if args.check:
+        stale = [n for n, b in files.items() if not os.path.exists(os.path.join(OUT, n))
+                 or open(os.path.join(OUT, n), "rb").read() != b]
+        for n in stale:
+            print("stale:", n)
+        return 1 if stale else 0
+    os.makedirs(OUT, exist_ok=True)
+    for name, data in sorted(files.items()):
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(data)
+    print("wrote %d icons into %s" % (len(files), OUT))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
