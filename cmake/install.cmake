@@ -5,7 +5,9 @@ include(GNUInstallDirs)
 set(FANGORAMA_APP_ID org.fangorama.Fangorama)
 set(FANGORAMA_DIST ${CMAKE_SOURCE_DIR}/dist/linux)
 
-install(TARGETS fangorama RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+# Games have a folder of their own, as Debian keeps them (/usr/games).
+set(FANGORAMA_INSTALL_GAMESDIR games CACHE STRING "where the game's executable is installed")
+install(TARGETS fangorama RUNTIME DESTINATION ${FANGORAMA_INSTALL_GAMESDIR} COMPONENT game)
 install(FILES ${FANGORAMA_DIST}/${FANGORAMA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 install(FILES ${FANGORAMA_DIST}/${FANGORAMA_APP_ID}.metainfo.xml

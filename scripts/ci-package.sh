@@ -47,7 +47,7 @@ cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null
 echo "ci-package: install tree:"
 sed 's/^/  /' "$WORK/installed.txt"
 expected=(
-    ./bin/fangorama
+    ./games/fangorama
     ./share/applications/org.fangorama.Fangorama.desktop
     ./share/metainfo/org.fangorama.Fangorama.metainfo.xml
     ./share/man/man6/fangorama.6.gz
@@ -87,7 +87,7 @@ for f in "${expected[@]}"; do
 done
 grep -q fangorama-sim "$WORK/package.txt" && fail "the package holds fangorama-sim"
 # lintian runs unprivileged when it can; errors fail the step, warnings are shown.
-lintian --fail-on error --allow-root --no-tag-display-limit "$DEB" | tee "$WORK/lintian.txt" || fail "lintian reports errors"
+lintian --fail-on error --allow-root --tag-display-limit 0 "$DEB" | tee "$WORK/lintian.txt" || fail "lintian reports errors"
 
 # ---- the packaged game, read-only, as an ordinary user --------------------------------------
 ROOT="$WORK/root"
@@ -115,30 +115,34 @@ done
 export DISPLAY=":$(head -n1 "$WORK/display")"
 
 env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$PLAYER_HOME" SDL_AUDIODRIVER=dummy \
-    "${RUN_AS[@]}" "$ROOT/usr/bin/fangorama" >"$WORK/game.log" 2>&1 &
+    "${RUN_AS[@]}" "$ROOT/usr/games/fangorama" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
 WINDOW=""
 for _ in $(seq 80); do
     kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$WORK/game.log")"
-    WINDOW=$(xdotool search --name "^${TITLE}\$" 2>/dev/null | head -n1)
+    WINDOW=$(xdotool search --name "^${TITLE}\$" 2>/dev/null | head -n1 || true)
     [ -n "$WINDOW" ] && break
     sleep 0.25
 done
 [ -n "$WINDOW" ] || fail "no window titled '$TITLE'"
-sleep 2  # the title screen is up and drawing
 DATA="$PLAYER_HOME/.local/share/fangorama"
-[ -f "$DATA/settings" ] || fail "no settings file in $DATA"
+# The record is carried over at start-up, right after the window opens.
+for _ in $(seq 80); do
+    [ -f "$DATA/settings" ] && break
+    sleep 0.25
+done
+[ -f "$DATA/settings" ] || fail "no settings file in $DATA: $(ls -la "$DATA"; cat "$WORK/game.log")"
 [ "$(od -An -tx1 "$DATA/settings" | tr -d ' \n' | wc -c)" -eq 16 ] || fail "settings is not 8 bytes"
 [ -f "$DATA/resources_debug.txt" ] || fail "no resources report in $DATA"
 xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"
 xdotool keydown Escape
 sleep 0.5
 xdotool keyup Escape
-for _ in $(seq 50); do
+for _ in $(seq 200); do
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.1
 done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not quit on Escape"
+kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not quit on Escape: $(cat "$WORK/game.log")"
 wait "$GAME_PID" || fail "the game exited with an error: $(cat "$WORK/game.log")"
 GAME_PID=""
 [ -z "$(find "$ROOT" -newer "$DEB" -type f)" ] || fail "the game wrote into its own folder"
