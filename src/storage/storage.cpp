@@ -41,7 +41,12 @@ enum class Record { Missing, Unreadable, Damaged, Valid };
 Record readRecord(const std::string& path, int& value) {
     value = 0;
     Stream* settings = readFile(path);
-    if (!settings) return pathExists(path) ? Record::Unreadable : Record::Missing;
+    if (!settings) {
+        if (!pathExists(path)) return Record::Missing;
+        // Another copy of the game may have renamed its record in just now: look once more.
+        settings = readFile(path);
+        if (!settings) return Record::Unreadable;
+    }
     // Any size other than 8 bytes is a damaged file.
     Record result = Record::Damaged;
     if (streamSize(settings) == 8) {
