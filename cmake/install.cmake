@@ -3,7 +3,7 @@
 include(GNUInstallDirs)
 
 set(FANGORAMA_APP_ID org.fangorama.Fangorama)
-set(FANGORAMA_DIST ${CMAKE_SOURCE_DIR}/dist/linux)
+set(FANGORAMA_DIST ${CMAKE_SOURCE_DIR}/packaging/linux)
 
 # Games have a folder of their own, as Debian keeps them (/usr/games).
 set(FANGORAMA_INSTALL_GAMESDIR games CACHE STRING "where the game's executable is installed")
@@ -12,8 +12,19 @@ install(FILES ${FANGORAMA_DIST}/${FANGORAMA_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
 install(FILES ${FANGORAMA_DIST}/${FANGORAMA_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT game)
-foreach(size 32 48 64 128 256)
-  install(FILES ${FANGORAMA_DIST}/icons/fangorama-${size}.png
+# The icons are drawn from the rider's picture at build time, so they follow any redraw.
+set(FANGORAMA_ICON_SIZES 32 48 64 128 256)
+set(FANGORAMA_ICONS)
+foreach(size ${FANGORAMA_ICON_SIZES})
+  list(APPEND FANGORAMA_ICONS ${CMAKE_BINARY_DIR}/icons/fangorama-${size}.png)
+endforeach()
+add_custom_command(OUTPUT ${FANGORAMA_ICONS}
+  COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/assetgen/make_icons.py --out ${CMAKE_BINARY_DIR}/icons
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/assetgen/make_icons.py ${CMAKE_SOURCE_DIR}/data/rororu_anim.png
+  VERBATIM)
+add_custom_target(fangorama_icons ALL DEPENDS ${FANGORAMA_ICONS})
+foreach(size ${FANGORAMA_ICON_SIZES})
+  install(FILES ${CMAKE_BINARY_DIR}/icons/fangorama-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME fangorama.png COMPONENT game)
 endforeach()

@@ -41,7 +41,7 @@ cleanup() {
 trap cleanup EXIT
 
 # ---- install tree ---------------------------------------------------------------------------
-cmake --build "$BUILD" --target fangorama fangorama_manpage fangorama_changelog
+cmake --build "$BUILD" --target fangorama fangorama_icons fangorama_manpage fangorama_changelog
 cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null
 (cd "$WORK/prefix" && find . -type f | sort) >"$WORK/installed.txt"
 echo "ci-package: install tree:"

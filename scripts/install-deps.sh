@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libvorbis-dev
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-apps python3
+  xvfb xdotool x11-apps python3 python3-cairo python3-numpy  # numpy and cairo draw the desktop icons
 )
 if [ "${1:-}" = "--assets" ]; then
   packages+=(python3 python3-cairo python3-numpy python3-fonttools vorbis-tools)

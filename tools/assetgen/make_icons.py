@@ -1,12 +1,11 @@
 #!/usr/bin/python3
-"""Writes the desktop icons (hicolor theme, 32 to 256 px) into dist/linux/icons/ from the
-game's own art: Rororu on his beast, taken from data/rororu_anim.png, on a night-sky tile.
+"""Writes the desktop icons (hicolor theme, 32 to 256 px) into a folder from the game's own
+art: Rororu on his beast, taken from data/rororu_anim.png, on a night-sky tile.
 
-    /usr/bin/python3 tools/assetgen/make_icons.py          # writes dist/linux/icons/*.png
-    /usr/bin/python3 tools/assetgen/make_icons.py --check  # exit 1 if they differ from the art
+    /usr/bin/python3 tools/assetgen/make_icons.py --out build/icons
 
-Run it after make_art.py has redrawn data/. Deterministic: the same art gives the same bytes.
-The icons are not embedded in the game (they live outside data/)."""
+The build runs it, so the icons always follow the art in data/. Deterministic: the same art
+gives the same bytes. The icons are not embedded in the game."""
 import argparse
 import os
 import sys
@@ -22,7 +21,6 @@ from art.outlines import ROOT  # noqa: E402
 from make_art import CATALOGUE  # noqa: E402
 
 SIZES = (32, 48, 64, 128, 256)
-OUT = os.path.join(ROOT, "dist", "linux", "icons")
 SHEET = "rororu_anim.png"
 CELL = 1  # a running pose reads best at small sizes
 
@@ -97,21 +95,15 @@ def outputs(data_dir):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="only report icons that differ")
+    parser.add_argument("--out", required=True, help="the folder to write the icons into")
     parser.add_argument("--data", default=os.path.join(ROOT, "data"), help="the folder of the game's pictures")
     args = parser.parse_args()
     files = outputs(args.data)
-    if args.check:
-        stale = [n for n, b in files.items() if not os.path.exists(os.path.join(OUT, n))
-                 or open(os.path.join(OUT, n), "rb").read() != b]
-        for n in stale:
-            print("stale:", n)
-        return 1 if stale else 0
-    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(args.out, exist_ok=True)
     for name, data in sorted(files.items()):
-        with open(os.path.join(OUT, name), "wb") as f:
+        with open(os.path.join(args.out, name), "wb") as f:
             f.write(data)
-    print("wrote %d icons into %s" % (len(files), OUT))
+    print("wrote %d icons into %s" % (len(files), args.out))
     return 0
 
 
