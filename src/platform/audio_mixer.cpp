@@ -26,6 +26,7 @@
 #include <cstdio>
 
 #include "platform/audio_layer.h"
+#include "platform/ogg_memory.h"
 #include "platform/internal.h"
 
 namespace {
@@ -93,42 +94,13 @@ bool oggPagesWhole(const unsigned char* data, size_t length) {
     return length > 0;
 }
 
-struct MemoryReader {
-    const unsigned char* data;
-    size_t length;
-    size_t position;
-};
-
-size_t readMemory(void* out, size_t size, size_t count, void* source) {
-    MemoryReader& reader = *static_cast<MemoryReader*>(source);
-    size_t wanted = size * count;
-    size_t taken = std::min(wanted, reader.length - reader.position);
-    std::memcpy(out, reader.data + reader.position, taken);
-    reader.position += taken;
-    return size == 0 ? 0 : taken / size;
-}
-
-int seekMemory(void* source, ogg_int64_t offset, int whence) {
-    MemoryReader& reader = *static_cast<MemoryReader*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0
-                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(reader.position)
-                                            : static_cast<ogg_int64_t>(reader.length);
-    ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(reader.length)) return -1;
-    reader.position = static_cast<size_t>(target);
-    return 0;
-}
-
-long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->position); }
-
 // The length in seconds of a whole Ogg Vorbis file, from its headers and last page; false when
 // it is not one.
 bool oggSeconds(const EmbeddedFile& file, double& seconds) {
     if (!oggPagesWhole(file.data, static_cast<size_t>(file.length))) return false;
-    MemoryReader reader{file.data, static_cast<size_t>(file.length), 0};
-    ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    OggMemory reader{file.data, static_cast<size_t>(file.length), 0};
     OggVorbis_File vorbis;
-    if (ov_open_callbacks(&reader, &vorbis, nullptr, 0, callbacks) != 0) return false;
+    if (openOggMemory(reader, vorbis) != 0) return false;
     double total = ov_time_total(&vorbis, -1);
     ov_clear(&vorbis);
     if (total < 0) return false;

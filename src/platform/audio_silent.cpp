@@ -11,47 +11,14 @@
 #include <utility>
 
 #include "platform/audio_layer.h"
+#include "platform/ogg_memory.h"
 
 namespace {
 
-struct MemoryReader {
-    const unsigned char* data;
-    size_t length;
-    size_t position;
-};
-
-size_t readMemory(void* out, size_t size, size_t count, void* source) {
-    MemoryReader& reader = *static_cast<MemoryReader*>(source);
-    size_t wanted = size * count;
-    size_t left = reader.length - reader.position;
-    size_t taken = wanted < left ? wanted : left;
-    std::memcpy(out, reader.data + reader.position, taken);
-    reader.position += taken;
-    return size == 0 ? 0 : taken / size;
-}
-
-int seekMemory(void* source, ogg_int64_t offset, int whence) {
-    MemoryReader& reader = *static_cast<MemoryReader*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0
-                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(reader.position)
-                                            : static_cast<ogg_int64_t>(reader.length);
-    ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(reader.length)) {
-        return -1;
-    }
-    reader.position = static_cast<size_t>(target);
-    return 0;
-}
-
-long tellMemory(void* source) {
-    return static_cast<long>(static_cast<MemoryReader*>(source)->position);
-}
-
 bool decodeVorbis(const EmbeddedFile& file, Sound& sound) {
-    MemoryReader reader{file.data, static_cast<size_t>(file.length), 0};
-    ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    OggMemory reader{file.data, static_cast<size_t>(file.length), 0};
     OggVorbis_File vorbis;
-    if (ov_open_callbacks(&reader, &vorbis, nullptr, 0, callbacks) != 0) {
+    if (openOggMemory(reader, vorbis) != 0) {
         return false;
     }
     char buffer[8192];
