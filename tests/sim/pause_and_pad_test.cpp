@@ -12,25 +12,12 @@
 #include "sim/autoplay.h"
 #include "sim/driver.h"
 #include "sim/replay.h"
+#include "sim/scratch_app_dir.h"
 
 namespace {
 
-struct ScratchAppDir {
-    std::string path = (std::filesystem::temp_directory_path() / "fangorama-pause-pad-test").string();
-    ScratchAppDir() {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        appDirOverride = path;
-    }
-    ~ScratchAppDir() {
-        appDirOverride.clear();
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-};
-
 std::string replayed(const Replay& recorded) {
-    ScratchAppDir dir;
+    ScratchAppDir dir("fangorama-pause-pad-test");
     Replay parsed;
     std::string error;
     EXPECT_TRUE(parseReplay(formatReplay(recorded), parsed, error)) << error;
@@ -50,7 +37,7 @@ TEST(PauseReplay, RunWithPausesReplaysToTheSameValues) {
     Replay recorded;
     std::string original;
     {
-        ScratchAppDir dir;
+        ScratchAppDir dir("fangorama-pause-pad-test");
         SimDriver sim;
         ASSERT_TRUE(simStart(sim, 31337, 1000, /*record=*/true));
         headlessSetDrawing(false);
@@ -87,7 +74,7 @@ TEST(PauseReplay, RunWithPausesReplaysToTheSameValues) {
 // A session played with a virtual pad, recorded as the game records (events taken in once per
 // pass): the replay holds key events only and gives the same run.
 TEST(PadReplay, PadSessionReplaysToTheSameValues) {
-    ScratchAppDir dir;
+    ScratchAppDir dir("fangorama-pause-pad-test");
     ASSERT_TRUE(startUp(Backend::Headless, 2024)) << platformError();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     headlessSetDrawing(false);

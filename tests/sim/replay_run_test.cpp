@@ -11,6 +11,7 @@
 #include "sim/autoplay.h"
 #include "sim/driver.h"
 #include "sim/replay.h"
+#include "sim/scratch_app_dir.h"
 
 namespace {
 
@@ -28,24 +29,10 @@ std::vector<uint32_t> probePixels() {
     return out;
 }
 
-struct ScratchAppDir {
-    std::string path = (std::filesystem::temp_directory_path() / "fangorama-replay-test").string();
-    ScratchAppDir() {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        appDirOverride = path;
-    }
-    ~ScratchAppDir() {
-        appDirOverride.clear();
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-};
-
 // The automated player with key noise for `passes` passes at an uneven frame rate, recorded;
 // the picture of the snapshot pass is probed.
 RunResult recordRun(Replay& replay, int passes) {
-    ScratchAppDir dir;
+    ScratchAppDir dir("fangorama-replay-test");
     SimDriver sim;
     EXPECT_TRUE(simStart(sim, 424242, 7000, /*record=*/true));
     Autoplayer player;
@@ -74,7 +61,7 @@ RunResult recordRun(Replay& replay, int passes) {
 
 // drawEvery > 0 also draws every drawEvery-th pass: drawing must not change the run.
 RunResult replayRun(const Replay& replay, int drawEvery = 0) {
-    ScratchAppDir dir;
+    ScratchAppDir dir("fangorama-replay-test");
     SimDriver sim;
     RunResult result;
     static int every = 0;
