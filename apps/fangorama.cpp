@@ -1,6 +1,7 @@
 // The game.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,12 @@
 #include "shell/shell.h"
 #include "sim/replay.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "run/state.h"
+#endif
+
 namespace {
 
 // The key events of the pass being taken in, for --record.
@@ -17,19 +24,36 @@ std::vector<ReplayEvent> passEvents;
 
 void collectEvent(int key, bool down) { passEvents.push_back({key < 0 ? -1 : key, down}); }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page owns the loop: the browser calls one pass per display refresh (its
+// animation frame, as vsync paces the desktop loop) and gets control back between passes.
+void browserPass() {
+    bool going = framePass();
+    EM_ASM(if (Module['onFrame']) Module['onFrame']($0, $1), score, hiScore);
+    if (going) return;
+    emscripten_cancel_main_loop();
+    platformShutdown();
+    EM_ASM(if (Module['onGameEnd']) Module['onGameEnd'](););
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string recordPath;
+    int seed = 0;
+    bool seeded = false;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-            std::printf("usage: fangorama [--help] [--version] [--record FILE]\n\n"
+            std::printf("usage: fangorama [--help] [--version] [--seed N] [--record FILE]\n\n"
                         "Rororu rides his beast along an endless track.\n"
                         "Keys: Up jump, Space throw mud / continue, Left and Right hold back or push,\n"
                         "Enter start, F11 or Alt+Enter full screen, Escape quit.\n"
                         "Gamepads work too: D-pad or left stick move, A jump, X or B throw mud /\n"
                         "continue, Start start, Back held for a second quit.\n"
                         "The game pauses while its window has no focus.\n\n"
+                        "  --seed N        start the random numbers from N instead of the clock, so\n"
+                        "                  the scenery and the game match fangorama-sim --seed N\n"
                         "  --record FILE   record every key and the clock of every frame; the replay\n"
                         "                  is written to FILE when the game quits and plays back with\n"
                         "                  fangorama-sim --replay FILE\n");
@@ -38,6 +62,18 @@ int main(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--version")) {
             std::printf("fangorama %s\n", FANGORAMA_VERSION);
             return 0;
+        }
+        if (!std::strcmp(argv[i], "--seed")) {
+            char* end = nullptr;
+            long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+            if (i + 1 >= argc || !argv[i + 1][0] || *end || value < 0 || value > 2147483647L) {
+                std::fprintf(stderr, "fangorama: --seed needs a whole number from 0 to 2147483647\n");
+                return 2;
+            }
+            seed = static_cast<int>(value);
+            seeded = true;
+            i++;
+            continue;
         }
         if (!std::strcmp(argv[i], "--record")) {
             if (i + 1 >= argc || !argv[i + 1][0]) {
@@ -58,10 +94,13 @@ int main(int argc, char** argv) {
     bool started = false;
     if (recording) {
         // The seed is a clock reading, as when the game seeds itself, but one the replay can keep.
-        replay.seed = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                           std::chrono::steady_clock::now().time_since_epoch())
-                                           .count());
+        replay.seed = seeded ? seed
+                             : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::steady_clock::now().time_since_epoch())
+                                                    .count());
         started = startUp(Backend::Desktop, replay.seed);
+    } else if (seeded) {
+        started = startUp(Backend::Desktop, seed);
     } else {
         started = startUp(Backend::Desktop);
     }
@@ -72,6 +111,10 @@ int main(int argc, char** argv) {
         platformShutdown();
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    emscripten_set_main_loop(browserPass, 0, false);
+    return 0;
+#endif
     if (recording) {
         replay.start = frameLoop.lastTime;
         platformSetFrameInput(true, collectEvent);

@@ -34,7 +34,12 @@ SDL_Renderer* createDesktopRenderer(SDL_Window* win) {
 }
 
 bool openDesktop(int width, int height, bool fullScreen) {
+#ifdef __EMSCRIPTEN__
+    // The canvas keeps its 1366 x 768 pixels; the page scales it to fit the browser window.
+    Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+#else
     Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+#endif
     window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               width, height, flags);
     if (!window) {

@@ -16,6 +16,7 @@ struct Stream {
     FILE* file;
     bool writing;
     bool failed;  // a write (or flush) has gone wrong since the stream was opened
+    std::string path;
 };
 
 namespace {
@@ -26,6 +27,11 @@ std::string exeDirectory = ".";
 }  // namespace
 
 void initAppDir() {
+#ifdef __EMSCRIPTEN__
+    // A browser page has no executable's folder: the game's files live in the browser's storage.
+    exeDirectory = "/";
+    setAppDir(webAppDir());
+#else
     char path[4096];
     ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return;
@@ -40,6 +46,7 @@ void initAppDir() {
     // and each failed write says why.
     std::string chosen = chooseFilesFolder(dir, folderWritable, currentFolderEnvironment());
     appDirectory = chosen.empty() ? dir : chosen;
+#endif
 }
 
 const std::string& appDir() { return appDirectory; }
@@ -104,7 +111,7 @@ bool pathExists(const std::string& path) {
 Stream* readFile(const std::string& path) {
     FILE* f = openStream(path, O_RDONLY, "rb");
     if (!f) return nullptr;
-    return new Stream{f, false, false};
+    return new Stream{f, false, false, path};
 }
 
 // Creates the folder and any missing parents; the player's data folder is private (0700).
@@ -136,7 +143,7 @@ Stream* writeFile(const std::string& path) {
     // Truncated only once it is known to be an ordinary file.
     FILE* f = openStream(path, O_WRONLY | O_CREAT, "wb");
     if (!f) return nullptr;
-    return new Stream{f, true, false};
+    return new Stream{f, true, false, path};
 }
 
 Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, std::string& path) {
@@ -158,7 +165,7 @@ Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, s
         return nullptr;
     }
     path = name.data();
-    return new Stream{f, true, false};
+    return new Stream{f, true, false, path};
 }
 
 int lockFolder(const std::string& dir, int waitMillis) {
@@ -261,14 +268,28 @@ bool closeStream(Stream* stream) {
     bool ok = !stream->failed;
     if (std::fflush(stream->file) != 0 || std::ferror(stream->file)) ok = false;
     if (std::fclose(stream->file) != 0) ok = false;
+#ifdef __EMSCRIPTEN__
+    if (stream->writing) webFileWritten(stream->path);
+#endif
     delete stream;
     return ok;
 }
 
 bool renameFile(const std::string& from, const std::string& to) {
-    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (std::rename(from.c_str(), to.c_str()) == 0) {
+#ifdef __EMSCRIPTEN__
+        webStorageChanged();
+#endif
+        return true;
+    }
     noteError(errno);
     return false;
 }
 
-bool deleteFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
+bool deleteFile(const std::string& path) {
+    bool ok = std::remove(path.c_str()) == 0;
+#ifdef __EMSCRIPTEN__
+    if (ok) webStorageChanged();
+#endif
+    return ok;
+}

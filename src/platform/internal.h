@@ -48,6 +48,13 @@ void focusWindowEvent(const SDL_WindowEvent& event);
 void drawPauseOverlay(SDL_Renderer* renderer);  // dims the frame and writes PAUSA
 void pauseWait();                             // desktop while paused: sleep until an event
 
+#ifdef __EMSCRIPTEN__
+// ---- web.cpp: the browser build ----
+const char* webAppDir();                        // the game's folder in the browser's storage
+void webStorageChanged();                       // a file was renamed or removed: write it out
+void webFileWritten(const std::string& path);   // a written file was closed
+#endif
+
 // ---- display.cpp ----
 SDL_Renderer* displayRenderer();  // nullptr while no display is open
 int displayGeneration();          // changes at every graphics(); images and fonts carry theirs

@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# Builds the browser version of the game into dist/web/ (index.html, fangorama.js, fangorama.wasm
+# with the game's files inside): a folder any static file server can serve.
+#
+# Everything comes from Debian: emscripten, and the libraries the game links (SDL2, SDL2_mixer,
+# libpng, zlib, FreeType, libogg, libvorbis) built for the web from Debian's own source packages,
+# the versions the Linux build uses. Each library is built once and kept in the user's cache,
+# keyed by its package version and the emscripten version, so later builds only build the game.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+. scripts/deps/debian-source.sh
+
+# ---- tools ------------------------------------------------------------------------------------
+bash scripts/install-deps.sh  # the Linux -dev packages name the versions to build
+packages=(emscripten binaryen node-acorn dpkg-dev)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    deps_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    deps_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+fi
+deps_enable_sources
+
+# emscripten's JavaScript tools need Debian's node modules (acorn), wherever node came from.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+emversion=$(cat /usr/share/emscripten/emscripten-version.txt | tr -d '"')
+# Debian ships emscripten's system libraries prebuilt in a frozen cache. A user who cannot write
+# there (its lock file) gets a copy in the user's cache.
+if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache/cache.lock ]; then
+    export EM_CACHE="$DEPS_CACHE_ROOT/web/emcache-$emversion"
+    if [ ! -f "$EM_CACHE/.copied" ]; then
+        rm -rf "$EM_CACHE" && mkdir -p "$EM_CACHE"
+        cp -a /usr/share/emscripten/cache/. "$EM_CACHE/"
+        touch "$EM_CACHE/.copied"
+    fi
+fi
+
+# ---- libraries ----------------------------------------------------------------------------------
+webroot="$DEPS_CACHE_ROOT/web/emscripten-$emversion"
+mkdir -p "$webroot"
+prefixes=()  # install folders of the libraries built so far, for the ones that need them
+
+# build_lib DEV-PACKAGE CMAKE-OPTIONS...: configures, builds and installs the source of the
+# installed DEV-PACKAGE with emscripten into its own prefix, once. With "configure" in place
+# of the options the package's own configure script is used instead of CMake.
+build_lib() {
+    local dev=$1
+    shift
+    local tree key prefix
+    tree=$(deps_unpack_installed "$dev")
+    key=$(basename "$(dirname "$tree")")
+    prefix="$webroot/$key"
+    if [ ! -f "$prefix/.built" ]; then
+        echo "web: building $key"
+        local build="$webroot/build-$key"
+        local IFS=';'
+        local prefix_path="${prefixes[*]:-}"
+        unset IFS
+        rm -rf "$build" "$prefix"
+        local pc=""
+        for p in "${prefixes[@]}"; do pc="$pc${pc:+:}$p/lib/pkgconfig"; done
+        if [ "${1:-}" = configure ]; then
+            cp -a "$tree" "$build"
+            (cd "$build" && emconfigure ./configure --static --prefix="$prefix" &&
+                emmake make -j"${FANGORAMA_JOBS:-2}" install) >"$build.log" 2>&1
+        else
+            EM_PKG_CONFIG_PATH="$pc" emcmake cmake -S "$tree" -B "$build" -G Ninja \
+                -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+                -DCMAKE_PREFIX_PATH="$prefix_path" \
+                -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH \
+                -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH \
+                -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF "$@" >"$build.log" 2>&1 &&
+                ninja -C "$build" -j"${FANGORAMA_JOBS:-2}" install >>"$build.log" 2>&1
+        fi || {
+            echo "web: building $key failed; the log is $build.log" >&2
+            tail -n 30 "$build.log" >&2
+            return 1
+        }
+        touch "$prefix/.built"
+        rm -rf "$build" "$build.log"
+    fi
+    prefixes+=("$prefix")
+}
+
+# compile_files OBJDIR CFLAGS FILE...: compiles the files with emcc, one emcc start per folder of
+# files (its start costs more than most files do), FANGORAMA_JOBS folders at a time.
+compile_files() {
+    local objdir=$1 cflags=$2 f dir out running=0
+    shift 2
+    declare -A groups=()
+    for f in "$@"; do groups[$(dirname "$f")]+=" $f"; done
+    for dir in "${!groups[@]}"; do
+        out="$objdir/$(echo "${dir#/}" | tr / _)"
+        mkdir -p "$out"
+        # shellcheck disable=SC2086 # flags and files are lists
+        (cd "$out" && exec emcc $cflags -c ${groups[$dir]}) &
+        running=$((running + 1))
+        if [ "$running" -ge "${FANGORAMA_JOBS:-2}" ]; then
+            wait -n || return 1
+            running=$((running - 1))
+        fi
+    done
+    while [ "$running" -gt 0 ]; do
+        wait -n || return 1
+        running=$((running - 1))
+    done
+}
+
+# write_pc PREFIX NAME VERSION LIBS REQUIRES CFLAGS: a pkg-config file for a library built here.
+write_pc() {
+    mkdir -p "$1/lib/pkgconfig"
+    cat >"$1/lib/pkgconfig/$2.pc" <<PC
+prefix=$1
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: $2
+Description: $2 for the browser build
+Version: $3
+Requires: $5
+Libs: -L\${libdir} $4
+Cflags: -I\${includedir} $6
+PC
+}
+
+# build_direct DEV-PACKAGE BUILDER: like build_lib, for the libraries whose own build systems
+# spend most of their time in checks that emscripten answers slowly; BUILDER compiles the tree
+# (its first argument) into the prefix (its second), as emscripten's own recipes do.
+build_direct() {
+    local dev=$1 builder=$2
+    local tree key prefix
+    tree=$(deps_unpack_installed "$dev")
+    key=$(basename "$(dirname "$tree")")
+    prefix="$webroot/$key"
+    if [ ! -f "$prefix/.built" ]; then
+        echo "web: building $key"
+        rm -rf "$prefix"
+        mkdir -p "$prefix/lib" "$prefix/include"
+        "$builder" "$tree" "$prefix" "$key" >"$prefix.log" 2>&1 || {
+            echo "web: building $key failed; the log is $prefix.log" >&2
+            tail -n 30 "$prefix.log" >&2
+            return 1
+        }
+        rm -rf "$prefix/obj" "$prefix.log"
+        touch "$prefix/.built"
+    fi
+    prefixes+=("$prefix")
+}
+
+version_of() { local v=${1#*_}; v=${v#*:}; echo "${v%%[-+]*}"; }
+
+# SDL2 with its own configuration for emscripten (no threads: the browser build has none).
+sdl2_builder() {
+    local tree=$1 prefix=$2 s=$1/src
+    local files=("$s"/*.c)
+    local d
+    for d in atomic audio audio/emscripten audio/dummy audio/disk cpuinfo dynapi events file \
+        filesystem/emscripten haptic haptic/dummy joystick joystick/emscripten joystick/virtual libm \
+        loadso/dlopen locale locale/emscripten misc misc/emscripten power power/emscripten render \
+        render/opengles2 render/software sensor sensor/dummy stdlib thread thread/generic timer \
+        timer/unix video video/emscripten video/dummy video/yuv2rgb; do
+        files+=("$s/$d"/*.c)
+    done
+    compile_files "$prefix/obj" "-O2 -w -I$tree/include" "${files[@]}"
+    emar rcs "$prefix/lib/libSDL2.a" $(find "$prefix/obj" -name '*.o' | sort)
+    mkdir -p "$prefix/include/SDL2"
+    cp "$tree"/include/*.h "$prefix/include/SDL2/"
+    write_pc "$prefix" sdl2 "$(version_of "$3")" "-lSDL2" "" "-I\${includedir}/SDL2"
+}
+
+# SDL2_mixer with WAV and Ogg Vorbis (through vorbisfile) only.
+mixer_builder() {
+    local tree=$1 prefix=$2
+    local sdl ogg vorbis p
+    for p in "${prefixes[@]}"; do
+        case $(basename "$p") in
+            libsdl2_*) sdl=$p ;;
+            libogg_*) ogg=$p ;;
+            libvorbis_*) vorbis=$p ;;
+        esac
+    done
+    compile_files "$prefix/obj" "-O2 -w -DMUSIC_WAV -DMUSIC_OGG -I$tree/include -I$tree/src \
+        -I$tree/src/codecs -I$sdl/include/SDL2 -I$ogg/include -I$vorbis/include" \
+        "$tree"/src/*.c "$tree"/src/codecs/*.c
+    emar rcs "$prefix/lib/libSDL2_mixer.a" $(find "$prefix/obj" -name '*.o' | sort)
+    mkdir -p "$prefix/include/SDL2"
+    cp "$tree"/include/SDL_mixer.h "$prefix/include/SDL2/"
+    write_pc "$prefix" SDL2_mixer "$(version_of "$3")" "-lSDL2_mixer" "sdl2 vorbisfile" \
+        "-I\${includedir}/SDL2"
+}
+
+build_lib zlib1g-dev configure  # Debian's zlib source leaves out files its CMake build lists
+build_lib libpng-dev -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DPNG_BUILD_ZLIB=OFF -DSKIP_INSTALL_PROGRAMS=ON
+build_lib libfreetype-dev -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+# CMake's type-size checks cannot read a WebAssembly build's answer: the sizes are given here.
+sizes=()
+for t in INT16:2 UINT16:2 U_INT16:2 INT32:4 UINT32:4 U_INT32:4 INT64:8 SHORT:2 INT:4 LONG:4 LONG_LONG:8; do
+    sizes+=("-DHAVE_${t%:*}_SIZE=TRUE" "-D${t%:*}_SIZE=${t#*:}")
+done
+build_lib libogg-dev -DINSTALL_DOCS=OFF "${sizes[@]}"
+build_lib libvorbis-dev
+build_direct libsdl2-dev sdl2_builder
+build_direct libsdl2-mixer-dev mixer_builder
+
+# ---- the game -----------------------------------------------------------------------------------
+pc=""
+for p in "${prefixes[@]}"; do pc="$pc${pc:+:}$p/lib/pkgconfig"; done
+IFS=';'
+prefix_path="${prefixes[*]}"
+unset IFS
+EM_PKG_CONFIG_PATH="$pc" emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_PREFIX_PATH="$prefix_path" -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
+    -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH \
+    -DFANGORAMA_TESTS=OFF -DFANGORAMA_BENCH=OFF >/dev/null 2>&1
+ninja -C build-web -j"${FANGORAMA_JOBS:-2}" fangorama
+
+rm -rf dist/web
+mkdir -p dist/web
+cp build-web/fangorama.js build-web/fangorama.wasm dist/web/
+sed "s/@WASM_SIZE@/$(stat -c %s dist/web/fangorama.wasm)/" web/index.html >dist/web/index.html
+echo "web: dist/web is ready ($(du -sh dist/web | cut -f1))"
