@@ -118,9 +118,9 @@ void decodeNow(Sound* sound) {
 
 // The sounds waiting for the decoder, in load order; decoding marks the one being decoded.
 std::deque<Sound*> waiting;
-Sound* decoding = nullptr;
 
 #ifdef FANGORAMA_DECODE_THREAD
+Sound* decoding = nullptr;
 std::mutex decodeLock;
 std::condition_variable decodeDone;
 bool stopWorker = false;
