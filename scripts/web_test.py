@@ -3,7 +3,8 @@
 
 Serves dist/web from 127.0.0.1, loads the page, starts the game with a click, compares the title
 with the native headless runner's title frame of the same seed, plays a few seconds with
-scripted keys, quits with Escape, reloads and checks the high score was kept. Any error in the
+scripted keys, quits with Escape, reloads and checks the high score was kept, also against a
+second tab of the game that was in the background meanwhile and saves after. Any error in the
 browser console fails the run. Screenshots and measurements go to the output folder.
 """
 import argparse
@@ -45,7 +46,7 @@ def start_server(folder):
 
 
 class Browser:
-    """One headless Chromium with one page, and the console errors it reported."""
+    """One headless Chromium; its pages are opened with page()."""
 
     def __init__(self, chromium, profile):
         args = [
@@ -65,21 +66,25 @@ class Browser:
             if self.process.poll() is not None or time.time() > deadline:
                 raise RuntimeError('chromium did not start (see %s)' % self.log.name)
             time.sleep(0.1)
-        port = int(open(port_file).read().split()[0])
-        targets = json.load(urllib.request.urlopen('http://127.0.0.1:%d/json/list' % port, timeout=10))
-        page = next(t for t in targets if t['type'] == 'page')
-        self.ws = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=120, suppress_origin=True)
-        self.next_id = 0
-        self.errors = []
-        self.console = []
-        for domain in ('Runtime', 'Log', 'Page'):
-            self.call(domain + '.enable')
+        self.port = int(open(port_file).read().split()[0])
+        self.pages = []
+
+    def page(self, name, new=False):
+        """The first tab, or a new one: both share the browser's storage."""
+        base = 'http://127.0.0.1:%d/json' % self.port
+        if new:
+            request = urllib.request.Request(base + '/new?about:blank', method='PUT')
+            target = json.load(urllib.request.urlopen(request, timeout=10))
+        else:
+            target = next(t for t in json.load(urllib.request.urlopen(base + '/list', timeout=10))
+                          if t['type'] == 'page')
+        page = Page(name, target['webSocketDebuggerUrl'])
+        self.pages.append(page)
+        return page
 
     def close(self):
-        try:
-            self.ws.close()
-        except Exception:
-            pass
+        for page in self.pages:
+            page.close()
         try:
             os.killpg(self.process.pid, signal.SIGTERM)
             self.process.wait(timeout=10)
@@ -87,20 +92,42 @@ class Browser:
             os.killpg(self.process.pid, signal.SIGKILL)
         self.log.close()
 
+
+class Page:
+    """One tab, driven through its DevTools connection, with the console lines and errors it
+    reported."""
+
+    def __init__(self, name, url):
+        self.name = name
+        self.ws = websocket.create_connection(url, timeout=120, suppress_origin=True)
+        self.next_id = 0
+        self.errors = []
+        self.console = []
+        for domain in ('Runtime', 'Log', 'Page'):
+            self.call(domain + '.enable')
+        self.call('Emulation.setDeviceMetricsOverride', width=WIDTH, height=HEIGHT,
+                  deviceScaleFactor=1, mobile=False)
+
+    def close(self):
+        try:
+            self.ws.close()
+        except Exception:
+            pass
+
     def _event(self, message):
         method, params = message.get('method'), message.get('params', {})
         if method == 'Runtime.consoleAPICalled':
             text = ' '.join(str(a.get('value', a.get('description', ''))) for a in params.get('args', []))
-            self.console.append('%s: %s' % (params['type'], text))
+            self.console.append('%s %s: %s' % (self.name, params['type'], text))
             if params['type'] in ('error', 'assert'):
-                self.errors.append('console.%s: %s' % (params['type'], text))
+                self.errors.append('%s console.%s: %s' % (self.name, params['type'], text))
         elif method == 'Runtime.exceptionThrown':
             details = params['exceptionDetails']
             text = details.get('exception', {}).get('description') or details.get('text')
-            self.errors.append('exception: %s' % text)
+            self.errors.append('%s exception: %s' % (self.name, text))
         elif method == 'Log.entryAdded' and params['entry']['level'] == 'error':
             entry = params['entry']
-            self.errors.append('log: %s %s' % (entry.get('text'), entry.get('url', '')))
+            self.errors.append('%s log: %s %s' % (self.name, entry.get('text'), entry.get('url', '')))
 
     def call(self, method, **params):
         self.next_id += 1
@@ -208,27 +235,42 @@ def main():
     url = 'http://127.0.0.1:%d/index.html?seed=%d' % (server.server_address[1], args.seed)
     profile = tempfile.mkdtemp(prefix='fangorama-chromium-')
     browser = None
+    pages = []
     failures = []
     try:
         browser = Browser(args.chromium, profile)
-        browser.call('Emulation.setDeviceMetricsOverride', width=WIDTH, height=HEIGHT,
-                     deviceScaleFactor=1, mobile=False)
-        webgl = browser.eval("!!document.createElement('canvas').getContext('webgl')")
+        page = browser.page('tab1')
+        pages.append(page)
+        webgl = page.eval("!!document.createElement('canvas').getContext('webgl')")
         if not webgl:
             raise RuntimeError('this chromium has no WebGL')
 
-        browser.call('Page.navigate', url=url)
-        browser.wait_for("window.fangorama && fangorama.state() !== 'loading' || "
-                         "(window.fangorama && document.getElementById('fill').style.width !== '')",
-                         120, 'the loading page')
-        browser.screenshot(os.path.join(args.out, 'page-load.png'))
-        browser.wait_for("fangorama.state() === 'ready'", 300, 'the game to load')
-        results['ready_ms'] = round(browser.eval('performance.now()'))
+        # A second tab of the game, started first, then left in the background (no focus,
+        # hidden behind the first): the record the first tab saves meanwhile must not be lost to
+        # this tab's older copy of the storage when it comes back and saves.
+        other = browser.page('tab2', new=True)
+        pages.append(other)
+        other.call('Page.navigate', url=url)
+        other.wait_for("window.fangorama && fangorama.state() === 'ready'", 300, 'the second tab')
+        other.click(WIDTH // 2, HEIGHT // 2)
+        other.wait_for('fangorama.frames >= 2', 60, 'the title in the second tab')
+        other.eval("window.dispatchEvent(new Event('blur'))")
+        other.pump(0.5)
+        other.screenshot(os.path.join(args.out, 'pause.png'))
 
-        browser.click(WIDTH // 2, HEIGHT // 2)
-        browser.wait_for('fangorama.frames >= 30', 120, 'the title')
-        results['first_title_frame_ms'] = round(browser.eval('fangorama.firstFrameMs'))
-        shot = browser.screenshot(os.path.join(args.out, 'title.png'))
+        page.call('Page.bringToFront')
+        page.call('Page.navigate', url=url)
+        page.wait_for("window.fangorama && fangorama.state() !== 'loading' || "
+                      "(window.fangorama && document.getElementById('fill').style.width !== '')",
+                      120, 'the loading page')
+        page.screenshot(os.path.join(args.out, 'page-load.png'))
+        page.wait_for("fangorama.state() === 'ready'", 300, 'the game to load')
+        results['ready_ms'] = round(page.eval('performance.now()'))
+
+        page.click(WIDTH // 2, HEIGHT // 2)
+        page.wait_for('fangorama.frames >= 30', 120, 'the title')
+        results['first_title_frame_ms'] = round(page.eval('fangorama.firstFrameMs'))
+        shot = page.screenshot(os.path.join(args.out, 'title.png'))
         on = compare(shot, Image.open(native_on).convert('RGB'))
         off = compare(shot, Image.open(native_off).convert('RGB'))
         best = min(on, off, key=lambda c: c[1])  # the prompt blinks: the nearer of the two
@@ -238,51 +280,70 @@ def main():
 
         # Play: Enter starts, four I presses skip to the level's end (its base pays a bonus),
         # Space held throws mud, Up jumps now and then.
-        browser.press('Enter')
-        browser.wait_for('fangorama.score === 0 && fangorama.frames > 40', 10, 'the game')
+        page.press('Enter')
+        page.wait_for('fangorama.score === 0 && fangorama.frames > 40', 10, 'the game')
         for _ in range(4):
-            browser.press('i')
-        browser.key(' ', True)
-        frames_before = browser.eval('fangorama.frames')
+            page.press('i')
+        page.key(' ', True)
+        frames_before = page.eval('fangorama.frames')
         started = time.time()
         for _ in range(10):
-            browser.pump(0.9)
-            browser.press('ArrowUp')
-        browser.key(' ', False)
-        browser.screenshot(os.path.join(args.out, 'play.png'))
+            page.pump(0.9)
+            page.press('ArrowUp')
+        page.key(' ', False)
+        page.screenshot(os.path.join(args.out, 'play.png'))
         # The frame rate while playing, over ten seconds.
-        frames = browser.eval('fangorama.frames')
+        frames = page.eval('fangorama.frames')
         results['fps_play'] = round((frames - frames_before) / (time.time() - started), 1)
-        score = browser.eval('fangorama.score')
+        score = page.eval('fangorama.score')
         results['score'] = score
         if score <= 0:
             failures.append('the score did not move in play')
 
         # Escape quits (the quit saves a record not saved yet); the page writes its storage.
-        browser.key('Escape', True)
-        browser.wait_for("fangorama.state() === 'ended'", 30, 'the game to end')
-        browser.key('Escape', False)
-        browser.wait_for('fangorama.storageSaves > 0 && !Module.storageBusy()', 60,
-                         'the storage to be written')
-        record = browser.eval('fangorama.hiScore')
+        page.key('Escape', True)
+        page.wait_for("fangorama.state() === 'ended'", 30, 'the game to end')
+        page.key('Escape', False)
+        page.wait_for('fangorama.storageSaves > 0 && !Module.storageBusy()', 60,
+                      'the storage to be written')
+        record = page.eval('fangorama.hiScore')
         results['hiscore_before_reload'] = record
 
-        browser.call('Page.reload')
-        browser.wait_for("window.fangorama && fangorama.state() === 'ready'", 300, 'the game to load again')
-        browser.press('Enter')  # a key starts the game as well as a click
-        browser.wait_for('fangorama.frames >= 2', 60, 'the title again')
-        kept = browser.eval('fangorama.hiScore')
+        # The second tab comes back, scores a little (running ahead) and quits.
+        other.call('Page.bringToFront')
+        other.eval("window.dispatchEvent(new Event('focus'))")
+        other.wait_for('fangorama.storageRefreshes > 0', 30, 'the second tab to read the storage again')
+        other.press('Enter')
+        other.wait_for('fangorama.score === 0 && fangorama.frames > 10', 10, 'the game in the second tab')
+        other.key('ArrowRight', True)
+        other.wait_for('fangorama.score > 0', 30, 'a score in the second tab')
+        other.key('ArrowRight', False)
+        other_score = other.eval('fangorama.score')
+        results['second_tab_score'] = other_score
+        other.key('Escape', True)
+        other.wait_for("fangorama.state() === 'ended' && !Module.storageBusy()", 30,
+                       'the second tab to end')
+        other.key('Escape', False)
+
+        page.call('Page.bringToFront')
+        page.call('Page.reload')
+        page.wait_for("window.fangorama && fangorama.state() === 'ready'", 300, 'the game to load again')
+        page.press('Enter')  # a key starts the game as well as a click
+        page.wait_for('fangorama.frames >= 2', 60, 'the title again')
+        kept = page.eval('fangorama.hiScore')
         results['hiscore_after_reload'] = kept
-        if kept != record or record <= 0:
-            failures.append('the high score was not kept: %d before the reload, %d after' % (record, kept))
-        browser.pump(0.5)
+        if kept != max(record, other_score) or record <= 0:
+            failures.append('the high score was not kept: %d before the reload (%d in the second tab), '
+                            '%d after' % (record, other_score, kept))
+        page.pump(0.5)
     except Exception as e:  # noqa: BLE001 - every failure is reported the same way
         failures.append(str(e))
     finally:
         if browser:
-            failures.extend(browser.errors)
             with open(os.path.join(args.out, 'console.txt'), 'w') as f:
-                f.write('\n'.join(browser.console) + '\n')
+                for p in pages:
+                    failures.extend(p.errors)
+                    f.write('\n'.join(p.console) + '\n')
             browser.close()
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)

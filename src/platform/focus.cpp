@@ -127,6 +127,11 @@ void drawPauseOverlay(SDL_Renderer* renderer) {
 }
 
 void pauseWait() {
+#ifdef __EMSCRIPTEN__
+    // Nothing here: in the browser a wait would only spin (no event arrives before the pass
+    // returns), and the browser calls the next pass at its next display refresh anyway.
+#else
     // Nothing to run while paused: wake for the next event, or now and then to redraw.
     SDL_WaitEventTimeout(nullptr, 100);
+#endif
 }
