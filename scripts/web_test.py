@@ -176,6 +176,7 @@ class Page:
     KEYS = {
         'Enter': (13, 'Enter', '\r'), 'Escape': (27, 'Escape', ''), ' ': (32, 'Space', ' '),
         'ArrowUp': (38, 'ArrowUp', ''), 'ArrowRight': (39, 'ArrowRight', ''), 'i': (73, 'KeyI', 'i'),
+        'F11': (122, 'F11', ''),
     }
 
     def key(self, key, down):
@@ -277,6 +278,35 @@ def main():
         results['title_pixels_differing'], results['title_pixels_off'] = best
         if best[1] > args.max_pixels_off:
             failures.append('the title differs from the native frame in %d pixels' % best[1])
+
+        # The page around the game: the keys go to the canvas and scroll nothing, the canvas
+        # keeps its shape in any window, F11 switches full screen on and off.
+        if page.eval('document.activeElement !== canvas'):
+            failures.append('the canvas does not have the keyboard focus')
+        page.eval("window.keysSeen = []; window.addEventListener('keydown', "
+                  "function (e) { keysSeen.push(e.key + (e.defaultPrevented ? '' : ' (scrolls)')); })")
+        page.press('ArrowUp')
+        page.press(' ')
+        seen = page.eval('keysSeen.join()')
+        if seen != 'ArrowUp, ':
+            failures.append('the game keys reach the page: %s' % seen)
+        for width, height in ((1000, 800), (1600, 600), (WIDTH, HEIGHT)):
+            page.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                      deviceScaleFactor=1, mobile=False)
+            page.pump(0.2)
+            box = page.eval('var r = canvas.getBoundingClientRect(); [r.left, r.top, r.width, r.height]')
+            scale = min(width / WIDTH, height / HEIGHT)
+            want = [(width - int(WIDTH * scale)) / 2, (height - int(HEIGHT * scale)) / 2,
+                    int(WIDTH * scale), int(HEIGHT * scale)]
+            if any(abs(a - b) > 1 for a, b in zip(box, want)):
+                failures.append('in a %dx%d window the canvas is at %s, not %s' % (width, height, box, want))
+        full = []
+        for _ in range(2):
+            page.press('F11')
+            page.pump(0.3)
+            full.append(page.eval('!!document.fullscreenElement'))
+        if full != [True, False]:
+            failures.append('F11 twice gave full screen %s, not on then off' % full)
 
         # Play: Enter starts, four I presses skip to the level's end (its base pays a bonus),
         # Space held throws mud, Up jumps now and then.
