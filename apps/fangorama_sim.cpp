@@ -205,9 +205,14 @@ bool parseKeyEvent(const std::string& event, Options& options) {
     return true;
 }
 
+// A path given on the command line, resolved against the folder the runner was started from:
+// start-up moves into the app folder, and a relative name must not follow it there.
+std::string fromStartFolder(const std::string& path) { return std::filesystem::absolute(path).string(); }
+
 bool parseKeyFile(const std::string& path, Options& options) {
     std::ifstream in(path);
-    if (!in) return fail("cannot read key script '" + path + "'");
+    std::error_code error;
+    if (!in || std::filesystem::is_directory(path, error)) return fail("cannot read key script '" + path + "'");
     std::string line;
     while (std::getline(in, line)) {
         size_t hash = line.find('#');
@@ -265,7 +270,7 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             if (!value(i, v) || !parseKeyEvent(v, options)) return false;
         } else if (arg == "--keys") {
             options.runOptions.push_back(arg);
-            if (!value(i, v) || !parseKeyFile(v, options)) return false;
+            if (!value(i, v) || !parseKeyFile(fromStartFolder(v), options)) return false;
         } else if (arg == "--snapshot") {
             if (!value(i, v)) return false;
             size_t colon = v.find(':');
@@ -273,11 +278,11 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             if (colon == std::string::npos || colon + 1 == v.size() ||
                 !parseInt(v.substr(0, colon), 0, 1000000000, frame))
                 return fail("--snapshot needs FRAME:PATH, not '" + v + "'");
-            options.snapshots[frame].push_back(std::filesystem::absolute(v.substr(colon + 1)).string());
+            options.snapshots[frame].push_back(fromStartFolder(v.substr(colon + 1)));
         } else if (arg == "--appdir") {
             if (!value(i, v)) return false;
             if (v.empty()) return fail("--appdir needs a directory");
-            options.appDir = std::filesystem::absolute(v).string();
+            options.appDir = fromStartFolder(v);
         } else if (arg == "--skip-title") {
             options.runOptions.push_back(arg);
             options.skipTitle = true;
@@ -298,12 +303,11 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             options.runOptions.push_back(arg);
             if (!value(i, v)) return false;
             if (v.empty()) return fail("--record needs a file name");
-            // Relative to where the runner was started, not to the app directory it moves to.
-            options.recordPath = std::filesystem::absolute(v).string();
+            options.recordPath = fromStartFolder(v);
         } else if (arg == "--replay") {
             if (!value(i, v)) return false;
             if (v.empty()) return fail("--replay needs a file name");
-            options.replayPath = std::filesystem::absolute(v).string();
+            options.replayPath = fromStartFolder(v);
         } else if (arg == "--draw") {
             options.drawAll = true;
         } else if (arg == "--opengl") {

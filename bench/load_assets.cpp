@@ -30,18 +30,8 @@ std::string scratchDir() {
 void imageMemory(double& bytes, int& handles) {
     bytes = 0;
     handles = 0;
-    std::vector<Image*> all = {lifeImage, gameOverImage, oneUpImage, fuelImage, fireUpImage,
-                               rocketImage, missileImage, zokAnim, zokImage, gloopImage, animImage,
-                               polvereImage, hudFont, bulletImage, bulletExploImage, esplosioneImage,
-                               airShotImage, ufoAnim, ovnixAnim, cautionImage, taraAnim,
-                               spaceGhostAnim, verticalPoopImage, poopImage, slimeImg1, slimeImg2,
-                               slimeImg3, dragonBitImg1, dragonBitImg2, dragonBitImg3, massoImage,
-                               lowRockImage, tallRockImage};
-    all.insert(all.end(), std::begin(palazzoImages), std::end(palazzoImages));
-    all.insert(all.end(), std::begin(taraImages), std::end(taraImages));
-    all.insert(all.end(), std::begin(spaceGhostParts), std::end(spaceGhostParts));
-    all.insert(all.end(), std::begin(frammentoImages), std::end(frammentoImages));
-    for (Image* image : all) {
+    for (int i = 0; i < imageTableCount; i++) {
+        Image* image = *imageTable[i].handle;
         if (!image) continue;
         handles++;
         bytes += 4.0 * imageWidth(image) * imageHeight(image) * imageFrames(image);

@@ -2,7 +2,7 @@
 #include "platform/maths.h"
 
 #include <cmath>
-#include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,8 +48,58 @@ Image* palazzoImages[2]{};
 Image* taraImages[5]{};
 Image* spaceGhostParts[3]{};
 Image* frammentoImages[3]{};
-float massoProfile[360]{};
 
+const ImageEntry imageTable[] = {
+    {&lifeImage, "vite.png", "lifeImage", 0, 0, 0, ReportLoaded},
+    {&gameOverImage, "gameover.png", "gameOverImage", 0, 0, 0, ReportNone},
+    {&oneUpImage, "1up.png", "oneUpImage", 0, 0, 0, ReportLoaded},
+    {&fuelImage, "fuel.png", "fuelImage", 0, 0, 0, ReportNone},
+    {&fireUpImage, "fireup.png", "fireUpImage", 0, 0, 0, ReportNone},
+    {&rocketImage, "rocket.png", "rocketImage", 0, 0, 0, ReportNone},
+    {&missileImage, "missile.png", "missileImage", 0, 0, 0, ReportNone},
+    {&zokAnim, "zok_anim.png", "zokAnim", 448, 294, 2, ReportLoaded},
+    {&zokImage, "zok.png", "zokImage", 0, 0, 0, ReportLoaded},
+    {&gloopImage, "gloop.png", "gloopImage", 0, 0, 0, ReportLoaded},
+    {&animImage, "rororu_anim.png", "animImage", 256, 205, 8, ReportLoaded},
+    {&polvereImage, "polvere.png", "polvereImage", 0, 0, 0, ReportNone},
+    {&hudFont, "hud_font.png", "hudFont", 20, 20, 128, ReportLoaded},
+    {&bulletImage, "bullet.png", "bulletImage", 0, 0, 0, ReportLoaded},
+    {&bulletExploImage, "bulletexplo.png", "bulletExploImage", 0, 0, 0, ReportBytesAndLoaded},
+    {&esplosioneImage, "esplosione.png", "esplosioneImage", 0, 0, 0, ReportNone},
+    {&airShotImage, "air.png", "airShotImage", 0, 0, 0, ReportLoaded},
+    {&ufoAnim, "ufo_anim.png", "ufoAnim", 144, 110, 3, ReportNone},
+    {&ovnixAnim, "ovnix_anim.png", "ovnixAnim", 150, 132, 3, ReportNone},
+    {&cautionImage, "caution.png", "cautionImage", 0, 0, 0, ReportNone},
+    {&palazzoImages[0], "palazzo1.png", "palazzoImages[0]", 0, 0, 0, ReportNone},
+    {&palazzoImages[1], "palazzo2.png", "palazzoImages[1]", 0, 0, 0, ReportNone},
+    {&taraAnim, "tara_anim.png", "taraAnim", 58, 145, 2, ReportNone},
+    {&spaceGhostAnim, "spaceghost_anim.png", "spaceGhostAnim", 120, 180, 2, ReportNone},
+    {&taraImages[0], "tara1.png", "taraImages[0]", 0, 0, 0, ReportNone},
+    {&taraImages[1], "tara2.png", "taraImages[1]", 0, 0, 0, ReportNone},
+    {&taraImages[2], "tara3.png", "taraImages[2]", 0, 0, 0, ReportNone},
+    {&taraImages[3], "tara4.png", "taraImages[3]", 0, 0, 0, ReportNone},
+    {&taraImages[4], "tara5.png", "taraImages[4]", 0, 0, 0, ReportNone},
+    {&spaceGhostParts[0], "spaceghost_head.png", "spaceGhostParts[0]", 0, 0, 0, ReportNone},
+    {&spaceGhostParts[1], "spaceghost_leg.png", "spaceGhostParts[1]", 0, 0, 0, ReportNone},
+    {&spaceGhostParts[2], "spaceghost_arm.png", "spaceGhostParts[2]", 0, 0, 0, ReportNone},
+    {&verticalPoopImage, "verticalpoop.png", "verticalPoopImage", 0, 0, 0, ReportLoaded},
+    {&poopImage, "poop.png", "poopImage", 0, 0, 0, ReportLoaded},
+    {&slimeImg1, "slime1.png", "slimeImg1", 0, 0, 0, ReportLoaded},
+    {&slimeImg2, "slime2.png", "slimeImg2", 0, 0, 0, ReportLoaded},
+    {&slimeImg3, "slime3.png", "slimeImg3", 0, 0, 0, ReportLoaded},
+    {&dragonBitImg1, "dragon3.png", "dragonBitImg1", 0, 0, 0, ReportLoaded},
+    {&dragonBitImg2, "dragon1.png", "dragonBitImg2", 0, 0, 0, ReportLoaded},
+    {&dragonBitImg3, "dragon2.png", "dragonBitImg3", 0, 0, 0, ReportLoaded},
+    {&massoImage, "masso.png", "massoImage", 0, 0, 0, ReportLoaded},
+    {&lowRockImage, "rock_low.png", "lowRockImage", 0, 0, 0, ReportLoaded},
+    {&tallRockImage, "rock_tall.png", "tallRockImage", 0, 0, 0, ReportLoaded},
+    {&frammentoImages[0], "frammento1.png", "frammentoImages[0]", 0, 0, 0, ReportNone},
+    {&frammentoImages[1], "frammento2.png", "frammentoImages[1]", 0, 0, 0, ReportNone},
+    {&frammentoImages[2], "frammento3.png", "frammentoImages[2]", 0, 0, 0, ReportNone},
+};
+const int imageTableCount = static_cast<int>(std::size(imageTable));
+
+float massoProfile[360]{};
 
 namespace {
 
@@ -65,12 +115,6 @@ void setImage(Image*& handle, Image* loaded) {
 void setFont(Font*& handle, Font* loaded) {
     if (handle) freeFont(handle);
     handle = loaded;
-}
-
-void single(Image*& handle, const char* name) { setImage(handle, loadImage(name, 0)); }
-
-void sheet(Image*& handle, const char* name, int cellWidth, int cellHeight, int cells) {
-    setImage(handle, loadAnimImage(name, cellWidth, cellHeight, 0, cells, 0));
 }
 
 void buildMassoProfileFromStore() {
@@ -107,27 +151,12 @@ void writeReport() {
         "fire.wav",        "intro.ogg",       "musica.ogg",
     };
     for (const char* name : lengths) writeLine(report, bytesLine(name));
-    writeLine(report, "lifeImage loaded: " + flag(lifeImage));
-    writeLine(report, "oneUpImage loaded: " + flag(oneUpImage));
-    writeLine(report, "zokAnim loaded: " + flag(zokAnim));
-    writeLine(report, "zokImage loaded: " + flag(zokImage));
-    writeLine(report, "gloopImage loaded: " + flag(gloopImage));
-    writeLine(report, "animImage loaded: " + flag(animImage));
-    writeLine(report, "hudFont loaded: " + flag(hudFont));
-    writeLine(report, "bulletImage loaded: " + flag(bulletImage));
-    writeLine(report, bytesLine("bulletexplo.png") + "; loaded: " + flag(bulletExploImage));
-    writeLine(report, "airShotImage loaded: " + flag(airShotImage));
-    writeLine(report, "verticalPoopImage loaded: " + flag(verticalPoopImage));
-    writeLine(report, "poopImage loaded: " + flag(poopImage));
-    writeLine(report, "slimeImg1 loaded: " + flag(slimeImg1));
-    writeLine(report, "slimeImg2 loaded: " + flag(slimeImg2));
-    writeLine(report, "slimeImg3 loaded: " + flag(slimeImg3));
-    writeLine(report, "dragonBitImg1 loaded: " + flag(dragonBitImg1));
-    writeLine(report, "dragonBitImg2 loaded: " + flag(dragonBitImg2));
-    writeLine(report, "dragonBitImg3 loaded: " + flag(dragonBitImg3));
-    writeLine(report, "massoImage loaded: " + flag(massoImage));
-    writeLine(report, "lowRockImage loaded: " + flag(lowRockImage));
-    writeLine(report, "tallRockImage loaded: " + flag(tallRockImage));
+    for (const ImageEntry& entry : imageTable) {
+        if (entry.report == ReportLoaded)
+            writeLine(report, std::string(entry.name) + " loaded: " + flag(*entry.handle));
+        else if (entry.report == ReportBytesAndLoaded)
+            writeLine(report, bytesLine(entry.file) + "; loaded: " + flag(*entry.handle));
+    }
     closeStream(report);
 }
 
@@ -160,18 +189,7 @@ void buildMassoProfile(const uint32_t* pixels, int width, int height, float prof
 void releaseAssets() {
     setFont(smallFont, nullptr);
     setFont(largeFont, nullptr);
-    for (Image** handle : {&lifeImage, &gameOverImage, &oneUpImage, &fuelImage, &fireUpImage,
-                           &rocketImage, &missileImage, &zokAnim, &zokImage, &gloopImage, &animImage,
-                           &polvereImage, &hudFont, &bulletImage, &bulletExploImage, &esplosioneImage,
-                           &airShotImage, &ufoAnim, &ovnixAnim, &cautionImage, &taraAnim,
-                           &spaceGhostAnim, &verticalPoopImage, &poopImage, &slimeImg1, &slimeImg2,
-                           &slimeImg3, &dragonBitImg1, &dragonBitImg2, &dragonBitImg3, &massoImage,
-                           &lowRockImage, &tallRockImage})
-        setImage(*handle, nullptr);
-    for (Image*& handle : palazzoImages) setImage(handle, nullptr);
-    for (Image*& handle : taraImages) setImage(handle, nullptr);
-    for (Image*& handle : spaceGhostParts) setImage(handle, nullptr);
-    for (Image*& handle : frammentoImages) setImage(handle, nullptr);
+    for (const ImageEntry& entry : imageTable) setImage(*entry.handle, nullptr);
 }
 
 int loadAssets() {
@@ -182,55 +200,15 @@ int loadAssets() {
     setFont(smallFont, loadImageFont("squared.ttf", 31, smoothFont));
     setFont(largeFont, loadImageFont("squared.ttf", 40, smoothFont));
 
-    single(lifeImage, "vite.png");
-    single(gameOverImage, "gameover.png");
-    single(oneUpImage, "1up.png");
-    single(fuelImage, "fuel.png");
-    single(fireUpImage, "fireup.png");
-    single(rocketImage, "rocket.png");
-    single(missileImage, "missile.png");
-    sheet(zokAnim, "zok_anim.png", 448, 294, 2);
-    single(zokImage, "zok.png");
-    single(gloopImage, "gloop.png");
-    sheet(animImage, "rororu_anim.png", 256, 205, 8);
-    single(polvereImage, "polvere.png");
-    sheet(hudFont, "hud_font.png", 20, 20, 128);
-    single(bulletImage, "bullet.png");
-    single(bulletExploImage, "bulletexplo.png");
-    single(esplosioneImage, "esplosione.png");
-    single(airShotImage, "air.png");
-    sheet(ufoAnim, "ufo_anim.png", 144, 110, 3);
-    sheet(ovnixAnim, "ovnix_anim.png", 150, 132, 3);
-    single(cautionImage, "caution.png");
-    single(palazzoImages[0], "palazzo1.png");
-    single(palazzoImages[1], "palazzo2.png");
-    sheet(taraAnim, "tara_anim.png", 58, 145, 2);
-    sheet(spaceGhostAnim, "spaceghost_anim.png", 120, 180, 2);
-    for (int n = 1; n <= 5; n++)
-        setImage(taraImages[n - 1], loadImage("tara" + intToString(n) + ".png", 0));
-    single(spaceGhostParts[0], "spaceghost_head.png");
-    single(spaceGhostParts[1], "spaceghost_leg.png");
-    single(spaceGhostParts[2], "spaceghost_arm.png");
-    single(verticalPoopImage, "verticalpoop.png");
-    single(poopImage, "poop.png");
-    single(slimeImg1, "slime1.png");
-    single(slimeImg2, "slime2.png");
-    single(slimeImg3, "slime3.png");
-    single(dragonBitImg1, "dragon3.png");
-    single(dragonBitImg2, "dragon1.png");
-    single(dragonBitImg3, "dragon2.png");
-    single(massoImage, "masso.png");
+    for (const ImageEntry& entry : imageTable) {
+        Image* loaded = entry.cells ? loadAnimImage(entry.file, entry.cellWidth, entry.cellHeight, 0, entry.cells, 0)
+                                    : loadImage(entry.file, 0);
+        setImage(*entry.handle, loaded);
+    }
+    // The boulder turns about its centre; its outline comes from its pixels.
     if (massoImage)
         setImageHandle(massoImage, imageWidth(massoImage) * 0.5f, imageHeight(massoImage) * 0.5f);
-
     buildMassoProfileFromStore();
-
-    single(lowRockImage, "rock_low.png");
-    single(tallRockImage, "rock_tall.png");
-    for (int n = 1; n <= 3; n++) {
-        setImage(frammentoImages[n - 1], nullptr);
-        setImage(frammentoImages[n - 1], loadImage("frammento" + intToString(n) + ".png", 0));
-    }
 
     writeReport();
     return 1;

@@ -50,6 +50,23 @@ extern Image* frammentoImages[3];
 
 extern float massoProfile[360];
 
+// Every image handle with its file, in load order: the one list that loading, release, the
+// resources report and the tests go through.
+struct ImageEntry {
+    Image** handle;
+    const char* file;
+    const char* name;  // the handle's name, as the report gives it
+    int cellWidth, cellHeight, cells;  // an animation sheet; cells 0: a single image
+    int report;        // how the report shows it (one of the values below)
+};
+enum : int {
+    ReportNone = 0,
+    ReportLoaded = 1,          // "<name> loaded: 0/1"
+    ReportBytesAndLoaded = 2,  // "<file>: N bytes; loaded: 0/1"
+};
+extern const ImageEntry imageTable[];
+extern const int imageTableCount;
+
 // Loads every image and font, builds massoProfile and writes resources_debug.txt. Always 1.
 int loadAssets();
 

@@ -106,11 +106,13 @@ bool checkInvariants(InvariantWatch& w, std::string& why) {
         why = "lives, level or firePower out of range";
         return false;
     }
-    if (playerX < 128 || playerX > 612) {
-        if (!inPit) {
-            why = "playerX outside 128..612";
-            return false;
-        }
+    // Every normal step holds playerX within 128..612. A pit fall centres the player over the
+    // pit, which may lie outside that; the player stays there through the death and the
+    // continue until the next normal step brings him back.
+    if (inPit) w.pitPlayerX = playerX;
+    if ((playerX < 128 || playerX > 612) && !inPit && playerX != w.pitPlayerX) {
+        why = "playerX " + std::to_string(playerX) + " outside 128..612 and not where a pit fall put it";
+        return false;
     }
     // A new game (from the title or after game over) starts the monotonic values afresh.
     bool restarted = (w.wasGameOver && !gameOver) || (w.wasTitle && !titleScreen);

@@ -9,6 +9,7 @@ struct InvariantWatch {
     int lastLevel = 1;
     int wasGameOver = 0;
     int wasTitle = 1;
+    float pitPlayerX = 0;  // where the last pit fall put the player
 };
 
 // False with a reason when a value is NaN or infinite, out of its range, or moved the wrong way.

@@ -9,10 +9,14 @@
 //   end <frames> <checksum>    frame count and FNV-1a of every byte before this line
 //
 // <key> is a virtual-key code; "+" a press, "-" a release; "close" the window's close button.
+#include <cstddef>
 #include <string>
 #include <vector>
 
 constexpr int replayVersion = 1;
+// The longest line a replay may hold (a frame line of some 13000 key events); a longer one is
+// refused as it is read, so a damaged or foreign file never fills the memory.
+constexpr size_t maxReplayLine = 65536;
 
 struct ReplayEvent {
     int key;    // virtual-key code; -1 for the window's close button

@@ -65,20 +65,7 @@ struct SavedHandles {
     Font* large = nullptr;
 
     SavedHandles() {
-        Image** singles[] = {&lifeImage,        &gameOverImage,   &oneUpImage,     &fuelImage,
-                             &fireUpImage,      &rocketImage,     &missileImage,   &zokAnim,
-                             &zokImage,         &gloopImage,      &animImage,      &polvereImage,
-                             &hudFont,          &bulletImage,     &bulletExploImage,
-                             &esplosioneImage,  &airShotImage,    &ufoAnim,        &ovnixAnim,
-                             &cautionImage,     &taraAnim,        &spaceGhostAnim,
-                             &verticalPoopImage, &poopImage,      &slimeImg1,      &slimeImg2,
-                             &slimeImg3,        &dragonBitImg1,   &dragonBitImg2,  &dragonBitImg3,
-                             &massoImage,       &lowRockImage,    &tallRockImage};
-        for (Image** h : singles) images.push_back(h);
-        for (Image*& h : palazzoImages) images.push_back(&h);
-        for (Image*& h : taraImages) images.push_back(&h);
-        for (Image*& h : spaceGhostParts) images.push_back(&h);
-        for (Image*& h : frammentoImages) images.push_back(&h);
+        for (int i = 0; i < imageTableCount; ++i) images.push_back(imageTable[i].handle);
         for (Image** h : images) imageValues.push_back(*h);
         small = smallFont;
         large = largeFont;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "sim/replay.h"
 
 namespace {
@@ -45,7 +50,7 @@ TEST(Replay, DamagedFilesAreRefusedWithAReason) {
     std::string otherVersion = good;
     otherVersion.replace(otherVersion.find(" 1\n"), 3, " 9\n");
     const Case cases[] = {
-        {"empty", "", "end"},
+        {"empty", "", "empty file"},
         {"not a replay", "hello\n", "not a replay"},
         {"truncated mid-line", good.substr(0, good.size() - 3), "truncated"},
         {"truncated before end", good.substr(0, good.find("end")), "no end line"},
@@ -53,6 +58,13 @@ TEST(Replay, DamagedFilesAreRefusedWithAReason) {
         {"another version", otherVersion, "version 9"},
         {"text after the end", good + "f 1 13+\n", "after the end"},
         {"bad key", "FANGORAMA-REPLAY 1\nseed 1\nstart 0\nf 5 999+\nend 1 0\n", "bad key"},
+        {"no seed nor start", "FANGORAMA-REPLAY 1\nend 0 128974184\n", "no seed line"},
+        {"no start", "FANGORAMA-REPLAY 1\nseed 1\nf 5\nend 1 0\n", "no start line"},
+        {"a NUL inside a number", "FANGORAMA-REPLAY 1\nseed 1" + std::string(1, '\0') + "7\nstart 0\n", "NUL"},
+        {"a number with a sign only", "FANGORAMA-REPLAY 1\nseed -\n", "bad seed"},
+        {"a first line far too long", std::string(100000, 'A') + "\n", "not a replay"},
+        {"a frame line far too long", good.substr(0, good.find("f ")) + "f 1" + std::string(maxReplayLine, ' ') + "\n",
+         "too long"},
     };
     for (const Case& c : cases) {
         Replay r;
@@ -61,4 +73,49 @@ TEST(Replay, DamagedFilesAreRefusedWithAReason) {
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
         EXPECT_TRUE(r.frames.empty()) << c.what;
     }
+}
+
+// A replay on disk: damaged files are refused with the file's name and a reason, without first
+// reading them whole (a huge first line is refused after its first bytes).
+TEST(Replay, FilesAreCheckedAsTheyAreRead) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "fangorama-replay-files";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const std::string good = formatReplay(sampleReplay());
+    Replay r;
+    std::string error;
+    EXPECT_TRUE(loadReplay(write("good.replay", good), r, error)) << error;
+    EXPECT_EQ(r.frames.size(), 4u);
+
+    std::string huge = write("huge.replay", "");
+    {
+        std::ofstream out(huge, std::ios::binary);
+        std::string block(1 << 20, 'x');
+        for (int i = 0; i < 64; i++) out << block;  // a 64 MiB first line
+        out << "\n";
+    }
+    const struct {
+        const char* what;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"a directory", dir.string(), "is a directory"},
+        {"missing", (dir / "none.replay").string(), "cannot open"},
+        {"empty", write("empty.replay", ""), "empty file"},
+        {"a huge first line", huge, "not a replay"},
+        {"truncated", write("cut.replay", good.substr(0, good.size() - 5)), "truncated"},
+        {"text after the end", write("tail.replay", good + "x"), "after the end"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(loadReplay(c.path, r, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_TRUE(r.frames.empty());
+    }
+    std::filesystem::remove_all(dir);
 }
