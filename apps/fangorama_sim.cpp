@@ -207,7 +207,11 @@ bool parseKeyEvent(const std::string& event, Options& options) {
 
 // A path given on the command line, resolved against the folder the runner was started from:
 // start-up moves into the app folder, and a relative name must not follow it there.
-std::string fromStartFolder(const std::string& path) { return std::filesystem::absolute(path).string(); }
+std::string fromStartFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::absolute(path, error);
+    return error ? path : resolved.string();
+}
 
 bool parseKeyFile(const std::string& path, Options& options) {
     std::ifstream in(path);
