@@ -29,7 +29,7 @@ void moveZok(THazard& h) {
     } else if (h.drops == 1 && h.dropDelay <= 0) {
         // The second poop is aimed: released where the running player will be when it lands.
         float p = std::max(playerY - 315.22f - h.y, 0.0f);
-        float tf = static_cast<float>((maths::sqrt(p * 1300 + 1600) - 40) / 650);
+        float tf = static_cast<float>((maths::sqrt(static_cast<double>(p * 1300 + 1600)) - 40) / 650);
         if (playerX + 8 + tf * runSpeed >= dx + 20 && playerX - 20 < dx + 20 && dropPoop(h))
             h.drops = 2;
     }
@@ -85,7 +85,7 @@ void moveMasso(THazard& h, float sx) {
         h.rollSpeed = std::max(std::min(h.rollSpeed + 9.8f * s, 336.0f), 91.0f);
         h.x -= h.rollSpeed * dt;
         // Turns like a wheel of radius 64 along the slope.
-        h.phase = static_cast<float>(h.phase - maths::sqrt(s * s + 1) * 0.895246875 * h.rollSpeed * dt);
+        h.phase = static_cast<float>(h.phase - maths::sqrt(static_cast<double>(s * s + 1)) * 0.895246875 * h.rollSpeed * dt);
         h.phase -= std::floor(h.phase / 360) * 360;
         if (h.bounceHeight > 0 || h.bounceVelocity > 0) {
             h.bounceVelocity -= 8;
@@ -144,13 +144,13 @@ float zokFlightY(const THazard& h) {
 
 float massoY(float cx, float angle) {
     float s = dipSlope(cx);
-    float a = static_cast<float>(angle - maths::atan(s) / degToRad);
+    float a = static_cast<float>(angle - maths::atan(static_cast<double>(s)) / degToRad);
     a -= std::floor(a / 360) * 360;
     int i = static_cast<int>(a) % 360;
     int j = (i + 1) % 360;
     float t = a - std::floor(a);
     float r = (1 - t) * massoProfile[i] + t * massoProfile[j];
-    return static_cast<float>(612 + dipOffset(cx) - 61 - r * maths::sqrt(s * s + 1));
+    return static_cast<float>(612 + dipOffset(cx) - 61 - r * maths::sqrt(static_cast<double>(s * s + 1)));
 }
 
 void updateHazards() {
