@@ -86,10 +86,12 @@ void updateFlyingBit(TDragonBit& d, Size size, float dt) {
         if (d.kind <= 2) offset = 20;  // the dragon parts sit deeper
     }
     if (d.vy < 0) return;
-    if (clearOfGround(d.y, size, offset)) return;
+    if (!d.inPit && clearOfGround(d.y, size, offset)) return;
     float hh = turnedHalf(size, d.angle).h;
-    if (d.y + hh < groundY(d.x) + offset) return;
-    if (fallsIntoPit(d.x)) {
+    if (!d.inPit && d.y + hh < groundY(d.x) + offset) return;
+    // Below the ground line over a pit it keeps falling, even once it drifts past the pit's edge.
+    if (d.inPit || fallsIntoPit(d.x)) {
+        d.inPit = 1;
         if (d.y - hh > canvasHeight) d.alive = 0;
         return;
     }
@@ -172,6 +174,7 @@ void spawnSlime(float x, float y, float vx, float vy, int kind, bool randomZoom)
         if (s.alive) continue;
         s.alive = 1;
         s.landed = 0;
+        s.inPit = 0;
         s.zoom = randomZoom ? rnd(100, 150) * 0.01f : 1.0f;
         Size size = slimeSize(kind);
         s.x = x + size.w * s.zoom / 2;  // given the top-left, kept as the centre
@@ -191,6 +194,7 @@ void spawnDebris(float x, float y, float vx, float vy, int kind) {
         if (d.alive) continue;
         d.alive = 1;
         d.landed = 0;
+        d.inPit = 0;
         Size size = debrisSize(kind);
         d.x = x + size.w / 2;
         d.y = y + size.h / 2;
@@ -293,10 +297,12 @@ void updateSlimes(float dt) {
             s.x += s.vx * dt;
             s.y += s.vy * dt;
             s.angle += s.spin * dt;
-            if (s.vy >= 0 && !clearOfGround(s.y, size, 3)) {
+            if (s.vy >= 0 && (s.inPit || !clearOfGround(s.y, size, 3))) {
                 float hh = turnedHalf(size, s.angle).h;
-                if (s.y + hh >= groundY(s.x) + 3) {
-                    if (fallsIntoPit(s.x)) {
+                if (s.inPit || s.y + hh >= groundY(s.x) + 3) {
+                    // Below the ground line over a pit it keeps falling, as debris does.
+                    if (s.inPit || fallsIntoPit(s.x)) {
+                        s.inPit = 1;
                         if (s.y - hh > canvasHeight) {
                             s.alive = 0;  // dropped out of the screen through the pit
                             continue;

@@ -47,6 +47,7 @@ struct TSlime {
     float x = 0, y = 0, vx = 0, vy = 0;
     int alive = 0, landed = 0, kind = 0;
     float angle = 0, spin = 0, zoom = 0;
+    int inPit = 0;  // 1 once it has sunk below the ground line over a pit: it only falls from then on
 };
 
 struct TDragonBit {
@@ -54,6 +55,7 @@ struct TDragonBit {
     int alive = 0, landed = 0, kind = 0;
     float angle = 0, spin = 0, targetAngle = 0, targetY = 0, settleTimer = 0,
           settleStartAngle = 0, settleStartY = 0;
+    int inPit = 0;  // as for slimes
 };
 
 struct TBloodParticle {

@@ -91,7 +91,7 @@ TEST_F(DebrisTest, PiecesSettleIntoTheGround) {
 }
 
 TEST_F(DebrisTest, PitsSwallowDebris) {
-    place(0, Pit, 2900, 612, 200, 0);
+    placeHazard(0, Pit, 2900, 612, 200, 0);
     TDragonBit& d = pieceAboutToLand(6, 0, 0);
     spawnSlime(3000, 590, 0, 100, 0, false);  // over the pit
     spawnSlime(2800, 590, 0, 100, 0, false);  // beside it
@@ -113,6 +113,34 @@ TEST_F(DebrisTest, PitsSwallowDebris) {
     EXPECT_EQ(beside.landed, 1);
     EXPECT_FLOAT_EQ(beside.y, groundY(beside.x) + 3 - 13.5f);
     EXPECT_EQ(beside.angle, 90);
+}
+
+// Something that has sunk below the ground line inside a pit keeps falling when its sideways
+// speed carries it past the pit's edge: it is not put back on the ground there.
+TEST_F(DebrisTest, NothingClimbsOutOfAPit) {
+    for (float vx : {250.0f, -250.0f}) {
+        resetHazardWorld();
+        placeHazard(0, Pit, 2900, 612, 200, 0);
+        float start = vx > 0 ? 3080.0f : 2920.0f;  // near the edge it drifts towards
+        TDragonBit& d = pieceAboutToLand(6, 0, 0);
+        d.x = start;
+        d.vx = vx;
+        spawnSlime(start, 590, vx, 100, 0, false);
+        TSlime& s = slimes[0];
+        s.x = start;
+        s.spin = 0;
+        bool pastEdge = false;
+        for (int k = 0; k < 200 && (d.alive || s.alive); k++) {
+            updateDragonBits(stepDt);
+            updateSlimes(stepDt);
+            ASSERT_EQ(d.landed, 0) << vx << " step " << k;
+            ASSERT_EQ(s.landed, 0) << vx << " step " << k;
+            pastEdge = pastEdge || d.x < 2900 || d.x > 3100;
+        }
+        EXPECT_TRUE(pastEdge) << vx;
+        EXPECT_EQ(d.alive, 0) << vx;
+        EXPECT_EQ(s.alive, 0) << vx;
+    }
 }
 
 TEST_F(DebrisTest, Culls) {
@@ -169,7 +197,7 @@ TEST_F(DebrisTest, GloopBurstBySlimeHits) {
     };
     for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{3, 7}}) {
         resetHazardWorld();
-        THazard& g = place(0, Gloop, 1000, 480, 90, 118);
+        THazard& g = placeHazard(0, Gloop, 1000, 480, 90, 118);
         g.slimeHits = c.hits;
         gloopBurst(g);
         EXPECT_EQ(aliveSlimes(), c.blobs) << c.hits;
@@ -179,7 +207,7 @@ TEST_F(DebrisTest, GloopBurstBySlimeHits) {
 
 TEST_F(DebrisTest, FullPoolsDropNewPieces) {
     for (TDragonBit& d : dragonBits) d.alive = 1;
-    THazard& t = place(0, Tara, 1000, 470, 58, 145);
+    THazard& t = placeHazard(0, Tara, 1000, 470, 58, 145);
     taraBurst(t);
     EXPECT_EQ(t.alive, 0);  // points and removal still happen
     EXPECT_EQ(score, 69);
