@@ -5,7 +5,7 @@ namespace {
 
 class DropTest : public HazardTest {
 protected:
-    static THazard& zokAt(float x, float y) { return place(0, Zok, x, y, 448, 294); }
+    static THazard& zokAt(float x, float y) { return placeHazard(0, Zok, x, y, 448, 294); }
     // Runs poop updates until the poop lands or dies; returns the steps taken.
     static int fallUntilSettled(TPoop& p) {
         int steps = 0;
@@ -39,7 +39,7 @@ TEST_F(DropTest, PoopFallsThroughAPit) {
     cameraX = 2000;
     playerX = 900;
     THazard& z = zokAt(3000, 40);
-    place(1, Pit, 3000 + 0.55f * 448 - 50, 612, 150, 0);
+    placeHazard(1, Pit, 3000 + 0.55f * 448 - 50, 612, 150, 0);
     dropPoop(z);
     TPoop& p = poops[0];
     int steps = 0;
@@ -155,7 +155,7 @@ TEST_F(DropTest, PoopJumpOver) {
 }
 
 TEST_F(DropTest, EnemyShot) {
-    THazard& o = place(0, Ufo, 1000, 300, 150, 132);
+    THazard& o = placeHazard(0, Ufo, 1000, 300, 150, 132);
     o.extraUfo = 1;
     ASSERT_TRUE(fireEnemyShot(o));
     TEnemyShot& s = enemyShots[0];

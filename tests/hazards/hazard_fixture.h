@@ -3,6 +3,7 @@
 // new-game value, a flat boulder outline and a fixed random seed.
 #include <gtest/gtest.h>
 
+#include "place_hazard.h"
 #include "assets/assets.h"
 #include "hazards/hazards.h"
 #include "platform/platform.h"
@@ -19,20 +20,6 @@ protected:
     void SetUp() override {
         resetHazardWorld();
         seedRnd(4321);
-    }
-
-    // An alive hazard of the given kind in pool slot i; sizes as drawn.
-    static THazard& place(int i, int kind, float x, float y, float w, float h) {
-        THazard& hz = hazards[i];
-        hz = THazard();
-        hz.alive = 1;
-        hz.kind = kind;
-        hz.x = x;
-        hz.y = y;
-        hz.w = w;
-        hz.drawW = w;
-        hz.drawH = h;
-        return hz;
     }
 
     static int aliveCount() {

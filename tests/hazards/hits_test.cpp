@@ -34,32 +34,32 @@ TEST_F(HitTest, ShapeEdges) {
         {"pit, never", Pit, 200, 0, 0, -10, 200, 200, false},
     };
     for (const Case& c : cases) {
-        THazard& h = place(0, c.kind, 1500, 400, c.w, c.h);
+        THazard& h = placeHazard(0, c.kind, 1500, 400, c.w, c.h);
         EXPECT_EQ(hazardHit(h, 500 + c.rx, 400 + c.ry, c.rw, c.rh), c.hit) << c.name;
     }
 }
 
 TEST_F(HitTest, ShapesThatDependOnState) {
-    THazard& ovnix = place(0, Ufo, 0, 100, 150, 132);
+    THazard& ovnix = placeHazard(0, Ufo, 0, 100, 150, 132);
     ovnix.extraUfo = 1;
     EXPECT_TRUE(hazardHit(ovnix, 75, 114, 1, 1));   // the ovnix's antenna
     ovnix.extraUfo = 0;
     EXPECT_FALSE(hazardHit(ovnix, 75, 103, 1, 1));  // above the plain saucer's dome
 
     // The gloop's box follows its drawn width, centred on its hop width.
-    THazard& gloop = place(1, Gloop, 0, 100, 100, 131);
+    THazard& gloop = placeHazard(1, Gloop, 0, 100, 100, 131);
     gloop.drawW = 80;  // drawn from 10 to 90, hit from 16 to 82
     EXPECT_FALSE(hazardHit(gloop, 14, 150, 2, 2));
     EXPECT_TRUE(hazardHit(gloop, 14.5f, 150, 2, 2));
     EXPECT_FALSE(hazardHit(gloop, 82, 150, 2, 2));
 
-    THazard& tara = place(2, Tara, 0, 100, 58, 145);
+    THazard& tara = placeHazard(2, Tara, 0, 100, 58, 145);
     EXPECT_FALSE(hazardHit(tara, 20, 150, 5, 5));  // not yet on screen
     tara.taraEntered = 1;
     EXPECT_TRUE(hazardHit(tara, 20, 150, 5, 5));
     EXPECT_FALSE(hazardHit(tara, 20, 108, 5, 5));  // the top 13 px do not count
 
-    THazard& ghost = place(3, SpaceGhost, 0, 100, 120, 180);
+    THazard& ghost = placeHazard(3, SpaceGhost, 0, 100, 120, 180);
     EXPECT_FALSE(hazardHit(ghost, 50, 200, 5, 5));  // its left side is empty
     EXPECT_TRUE(hazardHit(ghost, 60, 200, 5, 5));
     ghost.ghostHits = 7;
@@ -67,7 +67,7 @@ TEST_F(HitTest, ShapesThatDependOnState) {
 }
 
 TEST_F(HitTest, ZokMaskFollowsItsWings) {
-    THazard& zok = place(0, Zok, 0, 50, 448, 294);
+    THazard& zok = placeHazard(0, Zok, 0, 50, 448, 294);
     struct Case {
         float phase, dx, dy;
         bool hit;
@@ -87,7 +87,7 @@ TEST_F(HitTest, ZokMaskFollowsItsWings) {
 }
 
 TEST_F(HitTest, BoulderCircle) {
-    THazard& m = place(0, Masso, 0, 100, 125, 128);  // centre (62.5, 164)
+    THazard& m = placeHazard(0, Masso, 0, 100, 125, 128);  // centre (62.5, 164)
     EXPECT_TRUE(hazardHit(m, 62.5f + 45, 164 + 45, 10, 10));   // 4050 < 4096
     EXPECT_FALSE(hazardHit(m, 62.5f + 46, 164 + 45, 10, 10));  // 4141
     EXPECT_TRUE(hazardHit(m, 0, 0, 200, 300));                 // a box around it
@@ -189,7 +189,7 @@ TEST_F(HitTest, ShotAndContactOutcomes) {
         superTimer = c.super;
         invulnTimer = c.invuln;
         energy = c.energyBefore;
-        THazard& h = place(0, c.kind, 1000, 300, 100, 120);
+        THazard& h = placeHazard(0, c.kind, 1000, 300, 100, 120);
         h.extraUfo = c.extraUfo;
         h.tallRockRequiredHits = c.requiredHits;
         h.taraEntered = 1;
@@ -224,7 +224,7 @@ TEST_F(HitTest, ShotAndContactOutcomes) {
 
 TEST_F(HitTest, OutcomeSideEffects) {
     // A non-fatal gloop hit pushes it back and wobbles it.
-    THazard& gloop = place(0, Gloop, 1000, 300, 90, 118);
+    THazard& gloop = placeHazard(0, Gloop, 1000, 300, 90, 118);
     TShot s;
     s.alive = 1;
     shotOutcome(s, gloop);
@@ -232,7 +232,7 @@ TEST_F(HitTest, OutcomeSideEffects) {
     EXPECT_FLOAT_EQ(gloop.slimeImpactTime, 0.32f);
 
     // A one-hit tall rock breaks down to a low rock centred where it stood.
-    THazard& rock = place(1, TallRock, 2000, 485, 91, 140);
+    THazard& rock = placeHazard(1, TallRock, 2000, 485, 91, 140);
     rock.tallRockRequiredHits = 1;
     s.alive = 1;
     shotOutcome(s, rock);
@@ -243,12 +243,12 @@ TEST_F(HitTest, OutcomeSideEffects) {
     EXPECT_EQ(rock.jumpState, 0);
 
     // The first touch of a tara lights the refill sign.
-    THazard& tara = place(2, Tara, 3000, 470, 58, 145);
+    THazard& tara = placeHazard(2, Tara, 3000, 470, 58, 145);
     contactOutcome(tara);
     EXPECT_EQ(taraOkTimer, 6);
 
     // A fuel can starts super mode.
-    THazard& fuel = place(3, Fuel, 4000, 550, 55, 64);
+    THazard& fuel = placeHazard(3, Fuel, 4000, 550, 55, 64);
     contactOutcome(fuel);
     EXPECT_EQ(superTimer, 7);
 }
@@ -269,7 +269,7 @@ TEST_F(HitTest, KillDropsAPickup) {
         resetHazardWorld();
         rocketsOn = c.rockets;
         dropGuaranteed = c.guaranteed;
-        THazard& h = place(0, c.kind, 1000, 300, 100, 120);
+        THazard& h = placeHazard(0, c.kind, 1000, 300, 100, 120);
         h.airHits = 2;
         h.rockHits = 2;
         TShot s;
@@ -287,7 +287,7 @@ TEST_F(HitTest, KillDropsAPickup) {
     for (int k = 0; k < 300; k++) {
         resetHazardWorld();
         seedRnd(k);
-        THazard& h = place(0, Gloop, 1000, 300, 100, 120);
+        THazard& h = placeHazard(0, Gloop, 1000, 300, 100, 120);
         h.slimeHits = 2;
         TShot s;
         shotOutcome(s, h);
@@ -299,7 +299,7 @@ TEST_F(HitTest, KillDropsAPickup) {
     // The destroyed ghost drops too, but scores nothing.
     resetHazardWorld();
     dropGuaranteed = 1;
-    THazard& ghost = place(0, SpaceGhost, 1000, 400, 120, 180);
+    THazard& ghost = placeHazard(0, SpaceGhost, 1000, 400, 120, 180);
     ghost.ghostHits = 6;
     TShot s;
     shotOutcome(s, ghost);
@@ -365,7 +365,7 @@ TEST_F(HitTest, JumpOverAndPassBonuses) {
     // clang-format on
     for (const JumpCase& c : cases) {
         resetHazardWorld();
-        THazard& h = place(0, c.kind, c.x, c.y, c.w, 100);
+        THazard& h = placeHazard(0, c.kind, c.x, c.y, c.w, 100);
         if (c.kind == Gloop) h.drawW = 80;  // spans 1010..1090
         h.taraEntered = 1;
         h.jumpState = c.startState;

@@ -48,9 +48,9 @@ TEST_F(MotionTest, HeightFunctions) {
 
 TEST_F(MotionTest, CullAndPitFlag) {
     cameraX = 1000;
-    place(0, LowRock, 1000 - 100 - 128, 543, 128, 69);      // right edge exactly 100 px behind
-    place(1, LowRock, 1000 - 100.5f - 128, 543, 128, 69);   // half a pixel further
-    THazard& pit = place(2, Pit, 1256 - 8, 612, 200, 0);  // player world x 1256 = pit.x + 8
+    placeHazard(0, LowRock, 1000 - 100 - 128, 543, 128, 69);      // right edge exactly 100 px behind
+    placeHazard(1, LowRock, 1000 - 100.5f - 128, 543, 128, 69);   // half a pixel further
+    THazard& pit = placeHazard(2, Pit, 1256 - 8, 612, 200, 0);  // player world x 1256 = pit.x + 8
     updateHazards();
     EXPECT_EQ(hazards[0].alive, 1);
     EXPECT_EQ(hazards[1].alive, 0);
@@ -64,7 +64,7 @@ TEST_F(MotionTest, CullAndPitFlag) {
 }
 
 TEST_F(MotionTest, ZokDropsTwoPoops) {
-    THazard& z = place(0, Zok, 1326 - 0.55f * 448 + 2.5f, 62, 448, 294);  // drop point 2.5 px right of 1326
+    THazard& z = placeHazard(0, Zok, 1326 - 0.55f * 448 + 2.5f, 62, 448, 294);  // drop point 2.5 px right of 1326
     z.baseY = 62;
     z.flightRate = 50;
     z.flightAmplitude = 40;
@@ -93,10 +93,10 @@ TEST_F(MotionTest, ZokDropsTwoPoops) {
 }
 
 TEST_F(MotionTest, OvnixWaitsOffScreenAndFiresOnce) {
-    THazard& o = place(0, Ufo, 2000, 300, 150, 132);
+    THazard& o = placeHazard(0, Ufo, 2000, 300, 150, 132);
     o.extraUfo = 1;
     o.baseY = 300;
-    THazard& u = place(1, Ufo, 2000, 300, 144, 110);
+    THazard& u = placeHazard(1, Ufo, 2000, 300, 144, 110);
     u.baseY = 150;
     updateHazards();
     EXPECT_EQ(o.x, 2000);  // the ovnix waits
@@ -116,12 +116,12 @@ TEST_F(MotionTest, OvnixWaitsOffScreenAndFiresOnce) {
 }
 
 TEST_F(MotionTest, GloopHopsLeftAndIsKnockedBack) {
-    THazard& g = place(0, Gloop, 3000, 400, 89, 117);
+    THazard& g = placeHazard(0, Gloop, 3000, 400, 89, 117);
     for (int k = 0; k < 60; k++) updateHazards();
     EXPECT_NEAR(g.x, 3000 - 60, 0.01f);
     EXPECT_NEAR(g.y + g.drawH, groundY(g.x + 89 / 2.0f) + 12 * (1 - std::fabs(std::sin(g.phase * degToRad))), 0.01f);
 
-    THazard& k = place(1, Gloop, g.x, 400, 89, 117);
+    THazard& k = placeHazard(1, Gloop, g.x, 400, 89, 117);
     k.slimeKnockbackVelocity = 340;
     for (int s = 0; s < 60; s++) updateHazards();
     EXPECT_EQ(k.slimeKnockbackVelocity, 0);
@@ -129,7 +129,7 @@ TEST_F(MotionTest, GloopHopsLeftAndIsKnockedBack) {
 }
 
 TEST_F(MotionTest, BoulderWaitsThenRolls) {
-    THazard& m = place(0, Masso, 1416, 0, 125, 128);
+    THazard& m = placeHazard(0, Masso, 1416, 0, 125, 128);
     m.rollSpeed = 112;
     m.bounceDelay = 0.65f;
     updateHazards();
@@ -171,7 +171,7 @@ TEST_F(MotionTest, WhichSaucersAreOnScreen) {
         SCOPED_TRACE(c.what);
         resetHazardWorld();
         cameraX = camera;
-        THazard& h = place(7, c.kind, c.x, 100, 144, 110);
+        THazard& h = placeHazard(7, c.kind, c.x, 100, 144, 110);
         h.alive = c.alive;
         h.extraUfo = c.extraUfo;
         SaucersOnScreen seen = saucersOnScreen();
@@ -181,8 +181,8 @@ TEST_F(MotionTest, WhichSaucersAreOnScreen) {
     // Two of each type anywhere in the pool count once each.
     resetHazardWorld();
     cameraX = camera;
-    place(0, Ufo, camera + 300, 100, 144, 110);
-    place(39, Ufo, camera + 900, 100, 150, 132).extraUfo = 1;
+    placeHazard(0, Ufo, camera + 300, 100, 144, 110);
+    placeHazard(39, Ufo, camera + 900, 100, 150, 132).extraUfo = 1;
     SaucersOnScreen seen = saucersOnScreen();
     EXPECT_TRUE(seen.ufo && seen.ovnix);
 }
@@ -205,7 +205,7 @@ TEST_F(MotionTest, TaraLeavesAtFullEnergy) {
         resetHazardWorld();
         energy = c.energy;
         cameraX = c.x - 1365;
-        THazard& t = place(0, Tara, c.x + 1, 470, 58, 145);
+        THazard& t = placeHazard(0, Tara, c.x + 1, 470, 58, 145);
         t.routeKey = c.routeKey;
         updateHazards();
         EXPECT_EQ(t.taraEntered, 0) << c.name;  // still off screen
@@ -216,7 +216,7 @@ TEST_F(MotionTest, TaraLeavesAtFullEnergy) {
 }
 
 TEST_F(MotionTest, PickupFallsThenBobs) {
-    THazard& p = place(0, Pickup, 2000, 300, 64, 59);
+    THazard& p = placeHazard(0, Pickup, 2000, 300, 64, 59);
     p.baseY = 300;
     float rest = groundY(2032) + 2 - 59;
     updateHazards();

@@ -116,7 +116,7 @@ TEST_F(SpawnTest, PitSpacing) {
         resetHazardWorld();
         lastPitEnd = c.lastEnd;
         int slot = 0;
-        if (c.rockX != 0) place(slot++, LowRock, c.rockX, 543, 128, 69);
+        if (c.rockX != 0) placeHazard(slot++, LowRock, c.rockX, 543, 128, 69);
         spawnSlot(3, 2000);
         const THazard& pit = hazards[slot];
         EXPECT_EQ(pit.alive, c.created ? 1 : 0) << c.name;
@@ -146,7 +146,7 @@ TEST_F(SpawnTest, LowRockSpacing) {
         resetHazardWorld();
         lastPitEnd = c.lastEnd;
         int slot = 0;
-        for (float rx : c.rocks) place(slot++, LowRock, rx, 543, 128, 69);
+        for (float rx : c.rocks) placeHazard(slot++, LowRock, rx, 543, 128, 69);
         spawnSlot(37, x);
         const THazard& rock = hazards[slot];
         ASSERT_EQ(rock.alive, 1) << c.name;
@@ -178,7 +178,7 @@ TEST_F(SpawnTest, TwinRockSometimesFollows) {
     for (int seed = 1; seed <= 50; seed++) {
         resetHazardWorld();
         seedRnd(seed);
-        place(0, Pit, 10900, 612, 50, 0);
+        placeHazard(0, Pit, 10900, 612, 50, 0);
         spawnSlot(37, 11000);
         EXPECT_EQ(hazards[1].alive, 1);
         EXPECT_EQ(hazards[2].alive, 0) << "seed " << seed;
@@ -230,7 +230,7 @@ TEST_F(SpawnTest, FlyersBehindAnotherFlyRaised) {
         for (const Case& c : cases) {
             resetHazardWorld();
             cameraX = c.camera;
-            place(0, Ufo, c.aheadX, 200, 144, 110);
+            placeHazard(0, Ufo, c.aheadX, 200, 144, 110);
             spawnSlot(slot);
             const THazard& h = hazards[1];
             if (h.kind == Zok) {
@@ -243,7 +243,7 @@ TEST_F(SpawnTest, FlyersBehindAnotherFlyRaised) {
 }
 
 TEST_F(SpawnTest, FullPoolConsumesTheSlot) {
-    for (int k = 0; k < hazardCount; k++) place(k, LowRock, 100000 + k * 1000, 543, 128, 69);
+    for (int k = 0; k < hazardCount; k++) placeHazard(k, LowRock, 100000 + k * 1000, 543, 128, 69);
     spawnSlot(3);
     EXPECT_EQ(spawnIndex, 4);
     EXPECT_EQ(nextSpawnX, spawnSlotX(4));
@@ -281,7 +281,7 @@ TEST_F(SpawnTest, FuelConditions) {
         lastFuelLevel = c.lastFuel;
         cameraX = c.playerWorldX - playerX;
         int slot = 0;
-        if (c.blockerX != 0) place(slot++, c.blockerKind, c.blockerX, 543, 128, 69);
+        if (c.blockerX != 0) placeHazard(slot++, c.blockerKind, c.blockerX, 543, 128, 69);
         spawnFuel();
         const THazard& f = hazards[slot];
         if (c.expectX == 0) {

@@ -4,6 +4,7 @@
 // They use the game's own images and fonts (loadAssets), then the stand-ins with none at all.
 #include <cstdlib>
 
+#include "place_hazard.h"
 #include "hazards/hazards.h"
 #include "render_support.h"
 #include "run/run.h"
@@ -42,16 +43,10 @@ protected:
     void save(const std::string& name) { ASSERT_TRUE(saveCanvasPng(reviewPath(name))); }
 };
 
+// A hazard at a screen x, drawn drawW wide (some kinds are drawn wider than they hit).
 THazard& place(int slot, int kind, float screenX, float y, float w, float drawW, float drawH) {
-    THazard& h = hazards[slot];
-    h = THazard{};
-    h.alive = 1;
-    h.kind = kind;
-    h.x = cameraX + screenX;
-    h.y = y;
-    h.w = w;
+    THazard& h = placeHazard(slot, kind, cameraX + screenX, y, w, drawH);
     h.drawW = drawW;
-    h.drawH = drawH;
     h.taraEntered = 1;
     return h;
 }

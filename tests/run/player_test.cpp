@@ -89,7 +89,7 @@ TEST_F(RunTest, SnapOntoTheGroundOnlyWithinNinePixels) {
 
 TEST_F(RunTest, RunningOntoAPitDropsThePlayerIn) {
     cameraX = 1000;
-    THazard& pit = place(3, Pit, 1200, 150, 612);
+    THazard& pit = placeHazard(3, Pit, 1200, 612, 150);
     overPit = 1;  // the player's world x 1256 is inside the pit's inner span
     playerY = 612;
     jumpRequest = 1;  // no take-off over a pit

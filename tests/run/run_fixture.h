@@ -3,6 +3,7 @@
 // no key held and the virtual clock at 0.
 #include <gtest/gtest.h>
 
+#include "place_hazard.h"
 #include "audio/audio.h"
 #include "platform/platform.h"
 #include "run/run.h"
@@ -30,17 +31,4 @@ protected:
 
     static void hold(int key, bool down = true) { headlessKey(key, down); }
 
-    // A hazard of the given kind in pool slot i, alive, with its box in world coordinates.
-    static THazard& place(int i, int kind, float x, float w, float y = 0, float h = 0) {
-        THazard& hz = hazards[i];
-        hz = THazard();
-        hz.alive = 1;
-        hz.kind = kind;
-        hz.x = x;
-        hz.w = w;
-        hz.drawW = w;
-        hz.y = y;
-        hz.drawH = h;
-        return hz;
-    }
 };

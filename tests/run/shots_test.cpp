@@ -163,10 +163,10 @@ TEST_F(RunTest, BulletRangeAndPuff) {
 
 TEST_F(RunTest, ShotsPassPitsLowRocksAndPickups) {
     cameraX = 1000;
-    place(0, Pit, 1500, 200, 612);
-    place(1, LowRock, 1500, 128, 551, 69);
-    place(2, Pickup, 1500, 48, 560, 48);
-    place(3, TallRock, 1700, 91, 472, 140);
+    placeHazard(0, Pit, 1500, 612, 200);
+    placeHazard(1, LowRock, 1500, 551, 128, 69);
+    placeHazard(2, Pickup, 1500, 560, 48, 48);
+    placeHazard(3, TallRock, 1700, 472, 91, 140);
     hazards[3].tallRockRequiredHits = 2;
     shots[0] = TShot();
     shots[0].alive = 1;
@@ -205,9 +205,9 @@ TEST_F(RunTest, SpawnedPickupKind) {
 }
 
 TEST_F(RunTest, FourthFireUpTurnsPickupsIntoRocketsAndTheFirstRocketRemovesThem) {
-    THazard& taken = place(0, Pickup, 1000, 48, 560, 48);
-    place(1, Pickup, 2000, 48, 560, 48);
-    place(2, Pickup, 3000, 48, 560, 48);
+    THazard& taken = placeHazard(0, Pickup, 1000, 560, 48, 48);
+    placeHazard(1, Pickup, 2000, 560, 48, 48);
+    placeHazard(2, Pickup, 3000, 560, 48, 48);
     firePower = 3;
     energy = 4;
     collectPickup(taken);
@@ -226,9 +226,9 @@ TEST_F(RunTest, FourthFireUpTurnsPickupsIntoRocketsAndTheFirstRocketRemovesThem)
 }
 
 TEST_F(RunTest, FireUpsBelowFullPowerLeaveOtherPickups) {
-    THazard& taken = place(0, Pickup, 1000, 48, 560, 48);
+    THazard& taken = placeHazard(0, Pickup, 1000, 560, 48, 48);
     taken.rocketPickup = 1;  // a rocket below full power counts as a fire-up
-    place(1, Pickup, 2000, 48, 560, 48);
+    placeHazard(1, Pickup, 2000, 560, 48, 48);
     firePower = 1;
     collectPickup(taken);
     EXPECT_EQ(firePower, 2);
@@ -242,9 +242,9 @@ TEST_F(RunTest, ThrownPickupLandsClearOfPits) {
     cameraX = 744;  // the player's world x is 1000
     playerY = groundY(1000);
     // Listed so that the second pit is only met after the push past the first.
-    place(0, Pit, 1680, 220, 612);
-    place(1, Pit, 1450, 200, 612);
-    place(2, Pit, 3000, 200, 612);
+    placeHazard(0, Pit, 1680, 612, 220);
+    placeHazard(1, Pit, 1450, 612, 200);
+    placeHazard(2, Pit, 3000, 612, 200);
     throwPickup();
     ASSERT_NE(thrownPickup, nullptr);
     THazard& p = *thrownPickup;

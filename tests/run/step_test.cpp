@@ -36,7 +36,7 @@ protected:
         shots[0].y = 300;
         shots[0].vx = 868;
         pointPopups[0] = {2500, 300, 1.0f, 100};
-        place(0, Zok, 3000, 448, 80, 294);
+        placeHazard(0, Zok, 3000, 80, 448, 294);
         fireCooldown = 0.3f;
         invulnTimer = 0.5f;
         bloodParticles[0] = {2300, 100, 50, 0, 0.5f, 5, 0};
@@ -204,7 +204,7 @@ TEST_F(RunTest, DeathDuringContactSkipsTheRestOfTheStep) {
     playerY = groundY(cameraX + playerX);
     // A low rock right under the player after this step's scroll.
     float x = cameraX + 4 + playerX - 64;
-    place(0, LowRock, x, 128, groundY(x + 64) - 61, 69);
+    placeHazard(0, LowRock, x, groundY(x + 64) - 61, 128, 69);
     pointPopups[0] = {3300, 300, 1.0f, 100};
     poops[0].alive = 1;
     poops[0].x = 3900;
@@ -222,9 +222,9 @@ TEST_F(RunTest, TouchingFuelStartsSuperModeAndPickupsAreCollected) {
     nextSpawnX = 1e9f;
     playerY = groundY(cameraX + playerX);
     float px = cameraX + 4 + playerX;
-    THazard& fuel = place(0, Fuel, px - 27, 55, playerY - 62, 64);
+    THazard& fuel = placeHazard(0, Fuel, px - 27, playerY - 62, 55, 64);
     fuel.taraEntered = 1;
-    THazard& pickup = place(1, Pickup, px + 20, 48, playerY - 50, 48);
+    THazard& pickup = placeHazard(1, Pickup, px + 20, playerY - 50, 48, 48);
     pickup.baseY = pickup.y;
     logicStep();
     EXPECT_EQ(fuel.alive, 0);
@@ -239,7 +239,7 @@ TEST_F(RunTest, JumpingAPitScores) {
     nextSpawnX = 1e9f;
     cameraX = 3000;
     playerY = groundY(cameraX + playerX);
-    place(0, Pit, cameraX + playerX + 120, 150, 612);
+    placeHazard(0, Pit, cameraX + playerX + 120, 612, 150);
     jumpRequest = 1;
     for (int i = 0; i < 80 && !dying && !inPit; i++) logicStep();
     EXPECT_EQ(inPit, 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
+#include "place_hazard.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"
@@ -157,16 +158,10 @@ TEST(Flow, LevelSkipPutsThePlayerAtTheBaseMidJump) {
 TEST(Flow, ContinueRemovesOnlyThePitThePlayerFellInto) {
     newGame();
     cameraX = 5000;  // the player stands at world x 5256
-    auto place = [](int i, int kind, float x, float w) {
-        hazards[i].alive = 1;
-        hazards[i].kind = kind;
-        hazards[i].x = x;
-        hazards[i].w = w;
-    };
-    place(0, Pit, 5200, 120);      // under the player
-    place(1, Pit, 5256, 100);      // its left edge exactly at the player
-    place(2, Pit, 5100, 156);      // its right edge exactly at the player
-    place(3, LowRock, 5200, 120);  // not a pit
+    placeHazard(0, Pit, 5200, 0, 120);      // under the player
+    placeHazard(1, Pit, 5256, 0, 100);      // its left edge exactly at the player
+    placeHazard(2, Pit, 5100, 0, 156);      // its right edge exactly at the player
+    placeHazard(3, LowRock, 5200, 0, 120);  // not a pit
     lives = 2;
     dying = 1;
     inPit = 1;

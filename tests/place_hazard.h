@@ -1,0 +1,18 @@
+#pragma once
+// The one way tests put a hazard on the track: alive in pool slot `slot`, of the given kind, its
+// box in world coordinates (top-left x, y; hit width w) and drawn w by h. Everything else is at
+// its fresh value.
+#include "run/state.h"
+
+inline THazard& placeHazard(int slot, int kind, float x, float y, float w, float h = 0) {
+    THazard& hz = hazards[slot];
+    hz = THazard();
+    hz.alive = 1;
+    hz.kind = kind;
+    hz.x = x;
+    hz.y = y;
+    hz.w = w;
+    hz.drawW = w;
+    hz.drawH = h;
+    return hz;
+}
