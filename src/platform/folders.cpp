@@ -20,8 +20,8 @@ std::string withoutTrailingSlash(std::string path) {
     return path;
 }
 
-// $XDG_DATA_HOME/fangorama, or ~/.local/share/fangorama when it is unset. The base directory
-// specification ignores a relative $XDG_DATA_HOME.
+// $XDG_DATA_HOME/fangorama, or ~/.local/share/fangorama when it is unset or relative (the XDG
+// rules say a relative value is to be ignored).
 std::string xdgFolder(const FolderEnvironment& env) {
     if (absolute(env.xdgDataHome)) return withoutTrailingSlash(env.xdgDataHome) + "/fangorama";
     if (absolute(env.home)) {
