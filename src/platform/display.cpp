@@ -114,6 +114,7 @@ SDL_Renderer* displayRenderer() { return renderer; }
 int displayGeneration() { return generation; }
 Uint32 displayWindowId() { return window ? SDL_GetWindowID(window) : 0; }
 bool displayDrawing() { return drawingEnabled && renderer; }
+bool displaySoftware() { return offscreen != nullptr; }
 
 void setWindowTitle(const std::string& title) { windowTitle = title; }
 

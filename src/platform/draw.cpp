@@ -1,7 +1,9 @@
 // The drawing state and the vertex batch. Every primitive is transformed on the CPU and
 // appended to one batch; the batch goes to the renderer only when its texture, the clip or the
 // blend mode changes, and at present.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/internal.h"
 #include "platform/maths.h"
@@ -20,9 +22,14 @@ SDL_Rect clip = {0, 0, canvasWidth, canvasHeight};
 // The transform's matrix, kept in step with rotation and scale.
 float m00 = 1.0f, m01 = 0.0f, m10 = 0.0f, m11 = 1.0f;
 
-// The batch.
+// The batch, and where each primitive's indices start (a quad's six, or an oval's fan).
 std::vector<SDL_Vertex> vertices;
 std::vector<int> indices;
+struct Primitive {
+    int firstIndex;
+    bool quad;
+};
+std::vector<Primitive> primitives;
 SDL_Texture* batchTexture = nullptr;
 float whiteU = 0.0f, whiteV = 0.0f;  // the batch texture's white block
 bool batching = true;
@@ -131,9 +138,56 @@ void setViewport(int x, int y, int w, int h) {
 void drawResetDisplay() {
     vertices.clear();
     indices.clear();
+    primitives.clear();
     batchTexture = nullptr;
     clip = SDL_Rect{0, 0, canvasWidth, canvasHeight};
     clipApplied = false;
+}
+
+// The software renderer would cut every edge down to a whole pixel. Here an edge at e covers
+// the pixels whose centres lie at or past it, as OpenGL decides: whole pixels from ceil(e - 0.5).
+int pixelEdge(float e) { return static_cast<int>(std::ceil(e - 0.5f)); }
+
+// One primitive on the software renderer. Upright rectangles (shapes and image cells, mirrored
+// or scaled) are filled or copied between snapped edges, opaque colour without blending (the
+// same pixels, many times faster); anything turned goes as triangles with snapped corners.
+void flushSoftwarePrimitive(SDL_Renderer* r, const Primitive& p, int indexEnd) {
+    const SDL_Vertex* v = &vertices[static_cast<size_t>(indices[p.firstIndex])];
+    bool upright = p.quad && v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                   v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+    if (upright) {
+        int x0 = pixelEdge(v[0].position.x), x1 = pixelEdge(v[2].position.x);
+        int y0 = pixelEdge(v[0].position.y), y1 = pixelEdge(v[2].position.y);
+        SDL_Rect dst{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+        if (dst.w == 0 || dst.h == 0) return;
+        SDL_Color c = v[0].color;
+        if (!batchTexture || v[0].tex_coord.x == v[2].tex_coord.x) {
+            SDL_SetRenderDrawBlendMode(r, c.a == 255 && blend == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend);
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(r, &dst);
+            return;
+        }
+        int w = 0, h = 0;
+        SDL_QueryTexture(batchTexture, nullptr, nullptr, &w, &h);
+        int u0 = static_cast<int>(std::lround(v[0].tex_coord.x * w)), u1 = static_cast<int>(std::lround(v[2].tex_coord.x * w));
+        int t0 = static_cast<int>(std::lround(v[0].tex_coord.y * h)), t1 = static_cast<int>(std::lround(v[2].tex_coord.y * h));
+        // The texture runs the other way where the corners do: mirrored.
+        int flip = ((x1 < x0) != (u1 < u0) ? SDL_FLIP_HORIZONTAL : 0) | ((y1 < y0) != (t1 < t0) ? SDL_FLIP_VERTICAL : 0);
+        SDL_Rect src{std::min(u0, u1), std::min(t0, t1), std::abs(u1 - u0), std::abs(t1 - t0)};
+        SDL_SetTextureColorMod(batchTexture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(batchTexture, c.a);
+        SDL_RenderCopyEx(r, batchTexture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    std::vector<SDL_Vertex> corners;
+    for (int i = p.firstIndex; i < indexEnd; i++) {
+        SDL_Vertex c = vertices[static_cast<size_t>(indices[i])];
+        c.position.x = static_cast<float>(pixelEdge(c.position.x));
+        c.position.y = static_cast<float>(pixelEdge(c.position.y));
+        corners.push_back(c);
+    }
+    SDL_SetRenderDrawBlendMode(r, blend);
+    SDL_RenderGeometry(r, batchTexture, corners.data(), static_cast<int>(corners.size()), nullptr, 0);
 }
 
 void drawFlush() {
@@ -141,16 +195,25 @@ void drawFlush() {
     if (!r || vertices.empty()) {
         vertices.clear();
         indices.clear();
+        primitives.clear();
         return;
     }
     applyClip();
     if (batchTexture) SDL_SetTextureBlendMode(batchTexture, blend);
-    SDL_SetRenderDrawBlendMode(r, blend);
-    SDL_RenderGeometry(r, batchTexture, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
+    if (displaySoftware()) {
+        for (size_t i = 0; i < primitives.size(); i++) {
+            int end = i + 1 < primitives.size() ? primitives[i + 1].firstIndex : static_cast<int>(indices.size());
+            flushSoftwarePrimitive(r, primitives[i], end);
+        }
+    } else {
+        SDL_SetRenderDrawBlendMode(r, blend);
+        SDL_RenderGeometry(r, batchTexture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size()));
+    }
     counting.drawCalls++;
     vertices.clear();
     indices.clear();
+    primitives.clear();
 }
 
 void drawEndFrame() {
@@ -172,6 +235,7 @@ static void pushQuad(float x, float y, float left, float top, float w, float h, 
                      float u1, float v1) {
     SDL_Color color = vertexColor();
     int base = static_cast<int>(vertices.size());
+    primitives.push_back(Primitive{static_cast<int>(indices.size()), true});
     float right = left + w, bottom = top + h;
     pushVertex(x + left * m00 + top * m01, y + left * m10 + top * m11, color, u0, v0);
     pushVertex(x + right * m00 + top * m01, y + right * m10 + top * m11, color, u1, v0);
@@ -207,6 +271,7 @@ void drawOval(float x, float y, float w, float h) {
     float rx = w * 0.5f, ry = h * 0.5f;
     float cx = -handleX + rx, cy = -handleY + ry;
     int base = static_cast<int>(vertices.size());
+    primitives.push_back(Primitive{static_cast<int>(indices.size()), false});
     pushVertex(x + cx * m00 + cy * m01, y + cx * m10 + cy * m11, color, whiteU, whiteV);
     for (int i = 0; i < segments; i++) {
         double a = 6.283185307179586 * i / segments;

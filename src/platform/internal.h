@@ -60,6 +60,7 @@ SDL_Renderer* displayRenderer();  // nullptr while no display is open
 int displayGeneration();          // changes at every graphics(); images and fonts carry theirs
 Uint32 displayWindowId();         // 0 while no desktop window is open
 bool displayDrawing();            // false while headless drawing is switched off
+bool displaySoftware();           // the headless canvas of the software renderer
 void closeDisplayForShutdown();
 
 // ---- draw.cpp: the vertex batch ----

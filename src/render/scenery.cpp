@@ -47,58 +47,57 @@ int paletteIndex() {
     return p < 0 ? p + 5 : p;
 }
 
-// Side-by-side columns of one colour become one rectangle while they cover the same pixel rows,
-// so the landscape costs a few hundred rectangles instead of thousands. The rows a rectangle
-// covers are decided one way by OpenGL (pixel centres) and another by the software renderer
-// (edges cut down to whole pixels); columns merge only when both agree, and a column whose edge
-// lies within a hair of a pixel centre stays on its own, as the renderer's own rounding may tip
-// it either way. The merged rectangle keeps the first column's top and height, so its rows are
-// exactly that column's.
-struct ColumnRows {
-    int cutTop, cutHeight;   // whole-pixel rows
-    int centreTop, centreEnd;  // rows whose centres it covers
-};
+// The landscape's layers reach down to the canvas bottom and are opaque, and each hides most of
+// the one before. Each column is drawn only down to where the later layers cover it (with a row
+// to spare, as a renderer may round an edge lying on a pixel centre either way), and
+// side-by-side columns whose first pixel row is the same become one rectangle reaching down to
+// the deepest of their covers. The pixels that stay in view are exactly those of drawing every
+// column down to the bottom; the canvas is filled about once instead of six times over, from a
+// few hundred rectangles instead of thousands. A pixel row is covered when its centre lies at
+// or below a top edge; a column whose top lies within a hair of a pixel centre stays on its own
+// with its own top, so the renderer decides its first row as it always did.
+int firstRow(float top) { return static_cast<int>(std::ceil(static_cast<double>(top) - 0.5)); }
+
+bool nearPixelCentre(float top) {
+    double t = static_cast<double>(top) - 0.5;
+    return std::fabs(t - std::nearbyint(t)) < 1.0 / 64.0;
+}
 
 struct ColumnRun {
     bool open = false;
     bool mergeable = false;
-    float x = 0, y = 0, w = 0, h = 0;
-    ColumnRows rows{};
+    float x = 0, top = 0, w = 0;
+    int row = 0;
+    int bottom = 0;  // the deepest cover under the run, plus the row to spare
 };
 
-bool columnRows(float y, float h, ColumnRows& rows) {
-    float bottom = y + h;  // as the vertex batch works it out
-    rows.cutTop = static_cast<int>(y);
-    rows.cutHeight = std::max(static_cast<int>(bottom - y), 1);
-    double top = static_cast<double>(y) - 0.5, end = static_cast<double>(bottom) - 0.5;
-    constexpr double hair = 1.0 / 64.0;
-    if (std::fabs(top - std::nearbyint(top)) < hair || std::fabs(end - std::nearbyint(end)) < hair)
-        return false;
-    rows.centreTop = static_cast<int>(std::ceil(top));
-    rows.centreEnd = static_cast<int>(std::ceil(end));
-    return true;
-}
-
-bool sameRows(const ColumnRows& a, const ColumnRows& b) {
-    return a.cutTop == b.cutTop && a.cutHeight == b.cutHeight && a.centreTop == b.centreTop &&
-           a.centreEnd == b.centreEnd;
-}
-
 void endColumnRun(ColumnRun& run) {
-    if (run.open) drawRect(run.x, run.y, run.w, run.h);
+    if (run.open && static_cast<float>(run.bottom) > run.top)
+        drawRect(run.x, run.top, run.w, static_cast<float>(run.bottom) - run.top);
     run.open = false;
 }
 
-// Adds the column (x, y, w, h) to the run; x follows on from the previous column's right edge.
-void addColumn(ColumnRun& run, float x, float y, float w, float h) {
-    ColumnRows rows{};
-    bool mergeable = columnRows(y, h, rows);
-    if (run.open && run.mergeable && mergeable && sameRows(run.rows, rows)) {
-        run.w += w;
+// Adds the column at x, w wide, from top down to the rows covered from cover[x..x+w) on; x
+// follows on from the previous column's right edge.
+void addColumn(ColumnRun& run, int x, float top, int w, const int* cover) {
+    int bottom = 0;
+    for (int px = x; px < x + w && px < canvasWidth; px++) bottom = std::max(bottom, cover[px]);
+    bottom = std::min(bottom + 1, canvasHeight);
+    bool mergeable = !nearPixelCentre(top);
+    int row = firstRow(top);
+    if (run.open && run.mergeable && mergeable && run.row == row) {
+        run.w += static_cast<float>(w);
+        run.bottom = std::max(run.bottom, bottom);
         return;
     }
     endColumnRun(run);
-    run = ColumnRun{true, mergeable, x, y, w, h, rows};
+    run = ColumnRun{true, mergeable, static_cast<float>(x), top, static_cast<float>(w), row, bottom};
+}
+
+// Where a layer of column-wide columns with these tops covers the canvas from, taken into
+// cover (the first row covered by it or anything drawn after it).
+void coverWith(int* cover, const float* tops, int columnWidth) {
+    for (int px = 0; px < canvasWidth; px++) cover[px] = std::min(cover[px], std::max(firstRow(tops[px / columnWidth]), 0));
 }
 
 Image* palazzoImage(int index) { return (index >= 0 && index <= 1) ? palazzoImages[index] : nullptr; }
@@ -120,82 +119,74 @@ void drawStars() {
     }
 }
 
-void drawRidges() {
-    const Rgb& crest = ridgeCrestColours[paletteIndex()];
-    const Rgb& body = ridgeBodyColours[paletteIndex()];
-    float r0 = 0.15f * cameraX;
-    // The crest and body columns of one x never overlap another x, so all crests may go first.
-    float bodyTops[683];
-    ColumnRun run;
-    setColor(crest.r, crest.g, crest.b);
-    for (int x = 0; x <= 1364; x += 2) {
-        float fx = static_cast<float>(x);
-        float r = fx + r0;
-        float y1 = 407.0f - (42.0f * sinDeg(0.21f * r + 18.0f) + 27.0f * sinDeg(0.47f * r + 61.0f) +
-                             14.0f * sinDeg(0.93f * r + 7.0f) + 6.0f * sinDeg(1.72f * r + 141.0f));
-        addColumn(run, fx, y1, 2, canvasHeight - y1);
-        bodyTops[x / 2] = y1 + 16.0f + 3.0f * sinDeg(0.88f * r + 8.0f) + 7.0f * sinDeg(0.36f * r + 44.0f);
-    }
-    endColumnRun(run);
-    setColor(body.r, body.g, body.b);
-    for (int x = 0; x <= 1364; x += 2) {
-        float y2 = bodyTops[x / 2];
-        addColumn(run, static_cast<float>(x), y2, 2, canvasHeight - y2);
-    }
-    endColumnRun(run);
-}
-
-void drawHills() {
-    float r0 = 0.35f * cameraX;
-    float lightTops[456];
-    ColumnRun run;
-    setColor(0, 149, 0);
-    for (int x = 0; x <= 1365; x += 3) {
-        float fx = static_cast<float>(x);
-        float r = fx + r0;
-        float y1 = 536.0f - (62.0f * std::fabs(sinDeg(0.44f * r)) +
-                             18.0f * std::fabs(sinDeg(1.25f * r)));
-        addColumn(run, fx, y1, 3, canvasHeight - y1);
-        lightTops[x / 3] = y1 + 10.0f + 14.0f * std::fabs(sinDeg(0.81f * r));
-    }
-    endColumnRun(run);
-    setColor(0, 222, 68);
-    for (int x = 0; x <= 1365; x += 3) {
-        float y2 = lightTops[x / 3];
-        addColumn(run, static_cast<float>(x), y2, 3, canvasHeight - y2);
-    }
-    endColumnRun(run);
-}
-
 float soilY(float o, float top) {
     return top - 3.0f * sinDeg(0.78f * o) -
            (8.0f * sinDeg(0.36f * o + 20.0f) + 11.0f * sinDeg(0.14f * o + 75.0f));
 }
 
-void drawGround() {
-    ColumnRun run;
-    setColor(158, 95, 49);
-    for (int x = 0; x <= 1365; ++x) {
-        float fx = static_cast<float>(x);
-        float y = groundY(cameraX + fx);
-        addColumn(run, fx, y, 1, canvasHeight - y);
+// The tops of the layers that reach the canvas bottom, column by column, in drawing order.
+struct LayerTops {
+    float crest[683], body[683];   // far ridges, 2 pixels a column
+    float darkHill[456], lightHill[456];  // near hills, 3 pixels
+    float ground[1366];            // 1 pixel
+    float soil[456];               // 3 pixels
+};
+
+void workOutTops(LayerTops& t) {
+    float r0 = 0.15f * cameraX;
+    for (int x = 0; x <= 1364; x += 2) {
+        float r = static_cast<float>(x) + r0;
+        float y1 = 407.0f - (42.0f * sinDeg(0.21f * r + 18.0f) + 27.0f * sinDeg(0.47f * r + 61.0f) +
+                             14.0f * sinDeg(0.93f * r + 7.0f) + 6.0f * sinDeg(1.72f * r + 141.0f));
+        t.crest[x / 2] = y1;
+        t.body[x / 2] = y1 + 16.0f + 3.0f * sinDeg(0.88f * r + 8.0f) + 7.0f * sinDeg(0.36f * r + 44.0f);
     }
-    endColumnRun(run);
-    float m = 0.85f * cameraX;
-    setColor(102, 61, 33);
+    r0 = 0.35f * cameraX;
     for (int x = 0; x <= 1365; x += 3) {
-        float fx = static_cast<float>(x);
-        float y = soilY(fx + m, 693.0f);
-        addColumn(run, fx, y, 3, canvasHeight - y);
+        float r = static_cast<float>(x) + r0;
+        float y1 = 536.0f - (62.0f * std::fabs(sinDeg(0.44f * r)) +
+                             18.0f * std::fabs(sinDeg(1.25f * r)));
+        t.darkHill[x / 3] = y1;
+        t.lightHill[x / 3] = y1 + 10.0f + 14.0f * std::fabs(sinDeg(0.81f * r));
     }
+    for (int x = 0; x <= 1365; ++x) t.ground[x] = groundY(cameraX + static_cast<float>(x));
+    float m = 0.85f * cameraX;
+    for (int x = 0; x <= 1365; x += 3) t.soil[x / 3] = soilY(static_cast<float>(x) + m, 693.0f);
+}
+
+// One layer of columns, each drawn down to where the later layers cover it.
+void drawLayer(const float* tops, int columnWidth, const int* cover) {
+    ColumnRun run;
+    for (int x = 0; x < canvasWidth; x += columnWidth) addColumn(run, x, tops[x / columnWidth], columnWidth, cover);
     endColumnRun(run);
+}
+
+// The covers under each layer: what the layers after it hide.
+struct LayerCovers {
+    int crest[1366], body[1366], darkHill[1366], lightHill[1366], ground[1366], soil[1366];
+};
+
+void workOutCovers(const LayerTops& t, LayerCovers& c) {
+    std::fill(std::begin(c.soil), std::end(c.soil), canvasHeight);
+    std::copy(std::begin(c.soil), std::end(c.soil), c.ground);
+    coverWith(c.ground, t.soil, 3);
+    std::copy(std::begin(c.ground), std::end(c.ground), c.lightHill);
+    coverWith(c.lightHill, t.ground, 1);
+    std::copy(std::begin(c.lightHill), std::end(c.lightHill), c.darkHill);
+    coverWith(c.darkHill, t.lightHill, 3);
+    std::copy(std::begin(c.darkHill), std::end(c.darkHill), c.body);
+    coverWith(c.body, t.darkHill, 3);
+    std::copy(std::begin(c.body), std::end(c.body), c.crest);
+    coverWith(c.crest, t.body, 2);
+}
+
+void drawSoilLine() {
+    float m = 0.85f * cameraX;
     setColor(126, 77, 42);
     for (int x = 0; x <= 1362; x += 6) {
         float fx = static_cast<float>(x);
-        float y = soilY(fx + m, 692.0f);
-        addColumn(run, fx, y, 6, 2);
+        drawRect(fx, soilY(fx + m, 692.0f), 6, 2);
     }
-    endColumnRun(run);
 }
 
 // Fresh look for the mid building: random numbers drawn in this fixed order.
@@ -223,11 +214,29 @@ void setLevelTint(int channel, int value) {
 
 void drawScenery() {
     // The sky is the black the canvas was cleared to: black drawn over it changes no pixel.
+    // Every layer is opaque.
+    setAlpha(1.0f);
     drawStars();
-    drawRidges();
+    static LayerTops tops;
+    static LayerCovers covers;
+    workOutTops(tops);
+    workOutCovers(tops, covers);
+    const Rgb& crest = ridgeCrestColours[paletteIndex()];
+    const Rgb& body = ridgeBodyColours[paletteIndex()];
+    setColor(crest.r, crest.g, crest.b);
+    drawLayer(tops.crest, 2, covers.crest);
+    setColor(body.r, body.g, body.b);
+    drawLayer(tops.body, 2, covers.body);
     drawMidBuilding();
-    drawHills();
-    drawGround();
+    setColor(0, 149, 0);
+    drawLayer(tops.darkHill, 3, covers.darkHill);
+    setColor(0, 222, 68);
+    drawLayer(tops.lightHill, 3, covers.lightHill);
+    setColor(158, 95, 49);
+    drawLayer(tops.ground, 1, covers.ground);
+    setColor(102, 61, 33);
+    drawLayer(tops.soil, 3, covers.soil);
+    drawSoilLine();
 }
 
 void drawMidBuilding() {

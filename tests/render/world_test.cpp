@@ -86,8 +86,10 @@ TEST_F(WorldTest, PitColumnsHaveTheirDepth) {
     // A second pit with the same key, level and width looks the same.
     hazard(1, Pit, 1200, 600, 100, 100, 0).routeKey = 3;
     render(drawHazards);
+    // Edges are decided by pixel centres: where the ground line falls between centres may add
+    // or take a pixel.
     for (int j : {5, 20, 50, 77, 98}) {
-        EXPECT_EQ(columnCount(1000 + j, acidGreen), columnCount(1200 + j, acidGreen)) << j;
+        EXPECT_NEAR(columnCount(1000 + j, acidGreen), columnCount(1200 + j, acidGreen), 1) << j;
     }
 
     hazards[1].alive = 0;
