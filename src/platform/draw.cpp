@@ -1,6 +1,6 @@
 // The drawing state and the vertex batch. Every primitive is transformed on the CPU and
 // appended to one batch; the batch goes to the renderer only when its texture, the clip or the
-// blend mode changes, and at present.
+// blend mode changes, when a long run of opaque shapes starts or ends, and at present.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -31,6 +31,14 @@ struct Primitive {
 };
 std::vector<Primitive> primitives;
 SDL_Texture* batchTexture = nullptr;
+// The batch holds opaque shapes only, drawn with no texture and no blending: the same pixels (an
+// opaque colour blends to itself exactly), and a software OpenGL fills them much faster, with
+// no texture to read and no canvas pixel to blend with. A run of opaque shapes at the end of a
+// mixed batch becomes such a batch once it covers enough of the canvas to pay for a draw call.
+bool batchSolid = false;
+size_t runFirstPrimitive = 0;
+float runArea = 0.0f;
+constexpr float solidRunArea = 16384.0f;
 float whiteU = 0.0f, whiteV = 0.0f;  // the batch texture's white block
 bool batching = true;
 bool clipApplied = false;
@@ -65,6 +73,10 @@ void applyClip() {
 // Makes the batch ready for primitives on the given texture. Shapes never call this: they join
 // whatever batch is open through its texture's white block.
 void useTexture(const TextureRef* tex) {
+    if (batchSolid) {
+        drawFlush();
+        batchSolid = false;
+    }
     if (tex->texture == batchTexture) return;
     if (batchTexture) drawFlush();
     batchTexture = tex->texture;
@@ -74,8 +86,47 @@ void useTexture(const TextureRef* tex) {
     for (SDL_Vertex& v : vertices) v.tex_coord = SDL_FPoint{whiteU, whiteV};
 }
 
-void afterPrimitive() {
+// Whether a shape of this colour may go in the solid batch; one that may not ends it.
+bool beginShape(SDL_Color color) {
+    bool opaque = blend == SDL_BLENDMODE_NONE || (blend == SDL_BLENDMODE_BLEND && color.a == 255);
+    if (batchSolid && !opaque) {
+        drawFlush();
+        batchSolid = false;
+    }
+    return opaque;
+}
+
+void drawBatchPart(size_t first, size_t end, bool solid);
+
+// The run of opaque shapes at the end of the batch goes on as a solid batch; what came before it
+// is drawn first.
+void splitOffRun() {
+    if (runFirstPrimitive > 0) {
+        drawBatchPart(0, runFirstPrimitive, false);
+        int firstIndex = primitives[runFirstPrimitive].firstIndex;
+        int firstVertex = indices[static_cast<size_t>(firstIndex)];  // a primitive's first index is its first vertex
+        vertices.erase(vertices.begin(), vertices.begin() + firstVertex);
+        indices.erase(indices.begin(), indices.begin() + firstIndex);
+        for (int& i : indices) i -= firstVertex;
+        primitives.erase(primitives.begin(), primitives.begin() + static_cast<std::ptrdiff_t>(runFirstPrimitive));
+        for (Primitive& p : primitives) p.firstIndex -= firstIndex;
+    }
+    batchSolid = true;
+    runFirstPrimitive = 0;
+    runArea = 0.0f;
+}
+
+// After each primitive; opaqueArea is the canvas area of an opaque shape, else 0.
+void afterPrimitive(float opaqueArea = 0.0f) {
     counting.primitives++;
+    if (!batchSolid) {
+        if (opaqueArea <= 0.0f) {
+            runFirstPrimitive = primitives.size();
+            runArea = 0.0f;
+        } else if ((runArea += opaqueArea) >= solidRunArea) {
+            splitOffRun();
+        }
+    }
     if (!batching) drawFlush();
 }
 
@@ -140,6 +191,9 @@ void drawResetDisplay() {
     indices.clear();
     primitives.clear();
     batchTexture = nullptr;
+    batchSolid = false;
+    runFirstPrimitive = 0;
+    runArea = 0.0f;
     clip = SDL_Rect{0, 0, canvasWidth, canvasHeight};
     clipApplied = false;
 }
@@ -151,7 +205,8 @@ int pixelEdge(float e) { return static_cast<int>(std::ceil(e - 0.5f)); }
 // One primitive on the software renderer. Upright rectangles (shapes and image cells, mirrored
 // or scaled) are filled or copied between snapped edges, opaque colour without blending (the
 // same pixels, many times faster); anything turned goes as triangles with snapped corners.
-void flushSoftwarePrimitive(SDL_Renderer* r, const Primitive& p, int indexEnd) {
+void flushSoftwarePrimitive(SDL_Renderer* r, SDL_Texture* texture, SDL_BlendMode mode, const Primitive& p,
+                            int indexEnd) {
     const SDL_Vertex* v = &vertices[static_cast<size_t>(indices[p.firstIndex])];
     bool upright = p.quad && v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
                    v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
@@ -161,22 +216,22 @@ void flushSoftwarePrimitive(SDL_Renderer* r, const Primitive& p, int indexEnd) {
         SDL_Rect dst{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
         if (dst.w == 0 || dst.h == 0) return;
         SDL_Color c = v[0].color;
-        if (!batchTexture || v[0].tex_coord.x == v[2].tex_coord.x) {
-            SDL_SetRenderDrawBlendMode(r, c.a == 255 && blend == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend);
+        if (!texture || v[0].tex_coord.x == v[2].tex_coord.x) {
+            SDL_SetRenderDrawBlendMode(r, c.a == 255 && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRect(r, &dst);
             return;
         }
         int w = 0, h = 0;
-        SDL_QueryTexture(batchTexture, nullptr, nullptr, &w, &h);
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
         int u0 = static_cast<int>(std::lround(v[0].tex_coord.x * w)), u1 = static_cast<int>(std::lround(v[2].tex_coord.x * w));
         int t0 = static_cast<int>(std::lround(v[0].tex_coord.y * h)), t1 = static_cast<int>(std::lround(v[2].tex_coord.y * h));
         // The texture runs the other way where the corners do: mirrored.
         int flip = ((x1 < x0) != (u1 < u0) ? SDL_FLIP_HORIZONTAL : 0) | ((y1 < y0) != (t1 < t0) ? SDL_FLIP_VERTICAL : 0);
         SDL_Rect src{std::min(u0, u1), std::min(t0, t1), std::abs(u1 - u0), std::abs(t1 - t0)};
-        SDL_SetTextureColorMod(batchTexture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(batchTexture, c.a);
-        SDL_RenderCopyEx(r, batchTexture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyEx(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     std::vector<SDL_Vertex> corners;
@@ -186,34 +241,43 @@ void flushSoftwarePrimitive(SDL_Renderer* r, const Primitive& p, int indexEnd) {
         c.position.y = static_cast<float>(pixelEdge(c.position.y));
         corners.push_back(c);
     }
-    SDL_SetRenderDrawBlendMode(r, blend);
-    SDL_RenderGeometry(r, batchTexture, corners.data(), static_cast<int>(corners.size()), nullptr, 0);
+    SDL_SetRenderDrawBlendMode(r, mode);
+    SDL_RenderGeometry(r, texture, corners.data(), static_cast<int>(corners.size()), nullptr, 0);
 }
 
-void drawFlush() {
+namespace {
+
+// Draws the batch's primitives first..end-1: solid, or on the batch texture.
+void drawBatchPart(size_t first, size_t end, bool solid) {
     SDL_Renderer* r = displayRenderer();
-    if (!r || vertices.empty()) {
-        vertices.clear();
-        indices.clear();
-        primitives.clear();
-        return;
-    }
+    if (!r || first >= end) return;
     applyClip();
-    if (batchTexture) SDL_SetTextureBlendMode(batchTexture, blend);
+    SDL_Texture* texture = solid ? nullptr : batchTexture;
+    SDL_BlendMode mode = solid ? SDL_BLENDMODE_NONE : blend;
+    if (texture) SDL_SetTextureBlendMode(texture, mode);
+    auto indexEnd = [](size_t i) {
+        return i + 1 < primitives.size() ? primitives[i + 1].firstIndex : static_cast<int>(indices.size());
+    };
     if (displaySoftware()) {
-        for (size_t i = 0; i < primitives.size(); i++) {
-            int end = i + 1 < primitives.size() ? primitives[i + 1].firstIndex : static_cast<int>(indices.size());
-            flushSoftwarePrimitive(r, primitives[i], end);
-        }
+        for (size_t i = first; i < end; i++) flushSoftwarePrimitive(r, texture, mode, primitives[i], indexEnd(i));
     } else {
-        SDL_SetRenderDrawBlendMode(r, blend);
-        SDL_RenderGeometry(r, batchTexture, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
+        int from = primitives[first].firstIndex;
+        SDL_SetRenderDrawBlendMode(r, mode);
+        SDL_RenderGeometry(r, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data() + from,
+                           indexEnd(end - 1) - from);
     }
     counting.drawCalls++;
+}
+
+}  // namespace
+
+void drawFlush() {
+    drawBatchPart(0, primitives.size(), batchSolid);
     vertices.clear();
     indices.clear();
     primitives.clear();
+    runFirstPrimitive = 0;
+    runArea = 0.0f;
 }
 
 void drawEndFrame() {
@@ -242,7 +306,6 @@ static void pushQuad(float x, float y, float left, float top, float w, float h, 
     pushVertex(x + right * m00 + bottom * m01, y + right * m10 + bottom * m11, color, u1, v1);
     pushVertex(x + left * m00 + bottom * m01, y + left * m10 + bottom * m11, color, u0, v1);
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    afterPrimitive();
 }
 
 void drawQuad(const TextureRef& tex, const TexRect& cell, float x, float y, float left, float top,
@@ -252,16 +315,20 @@ void drawQuad(const TextureRef& tex, const TexRect& cell, float x, float y, floa
     float u1 = static_cast<float>(cell.x + cell.w) / tex.width;
     float v1 = static_cast<float>(cell.y + cell.h) / tex.height;
     pushQuad(x, y, left, top, w, h, u0, v0, u1, v1);
+    afterPrimitive();
 }
 
 void drawRect(float x, float y, float w, float h) {
     if (!displayDrawing()) return;
+    bool opaque = beginShape(vertexColor());
     pushQuad(x, y, -handleX, -handleY, w, h, whiteU, whiteV, whiteU, whiteV);
+    afterPrimitive(opaque ? std::fabs(w * h * scaleX * scaleY) : 0.0f);
 }
 
 void drawOval(float x, float y, float w, float h) {
     if (!displayDrawing()) return;
     SDL_Color color = vertexColor();
+    bool opaque = beginShape(color);
     // Enough segments that the chord never strays a visible fraction of a pixel from the curve,
     // even for an oval as wide as the screen.
     float extent = std::fabs(w * scaleX) + std::fabs(h * scaleY);
@@ -281,7 +348,7 @@ void drawOval(float x, float y, float w, float h) {
     }
     for (int i = 0; i < segments; i++)
         indices.insert(indices.end(), {base, base + 1 + i, base + 1 + (i + 1) % segments});
-    afterPrimitive();
+    afterPrimitive(opaque ? std::fabs(0.7853982f * w * h * scaleX * scaleY) : 0.0f);
 }
 
 TextureRef createTexture(int width, int height, const uint32_t* argb, bool smooth) {
