@@ -16,3 +16,10 @@ inline THazard& placeHazard(int slot, int kind, float x, float y, float w, float
     hz.drawH = h;
     return hz;
 }
+
+// The same, drawn drawW wide where a kind is drawn wider or narrower than it hits.
+inline THazard& placeHazard(int slot, int kind, float x, float y, float w, float drawW, float drawH) {
+    THazard& hz = placeHazard(slot, kind, x, y, w, drawH);
+    hz.drawW = drawW;
+    return hz;
+}

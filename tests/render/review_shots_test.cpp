@@ -43,10 +43,9 @@ protected:
     void save(const std::string& name) { ASSERT_TRUE(saveCanvasPng(reviewPath(name))); }
 };
 
-// A hazard at a screen x, drawn drawW wide (some kinds are drawn wider than they hit).
+// A hazard at a screen x; a tara placed this way has already come on.
 THazard& place(int slot, int kind, float screenX, float y, float w, float drawW, float drawH) {
-    THazard& h = placeHazard(slot, kind, cameraX + screenX, y, w, drawH);
-    h.drawW = drawW;
+    THazard& h = placeHazard(slot, kind, cameraX + screenX, y, w, drawW, drawH);
     h.taraEntered = 1;
     return h;
 }

@@ -3,6 +3,7 @@
 // and the scenery's palette and buildings.
 #include <cmath>
 
+#include "place_hazard.h"
 #include "render_support.h"
 #include "run/run.h"
 
@@ -14,18 +15,6 @@ constexpr Rgb acidGreen{0, 222, 68};
 
 class WorldTest : public RenderTest {
 protected:
-    THazard& hazard(int slot, int kind, float x, float y, float w, float drawW, float drawH) {
-        THazard& h = hazards[slot];
-        h = THazard{};
-        h.alive = 1;
-        h.kind = kind;
-        h.x = x;
-        h.y = y;
-        h.w = w;
-        h.drawW = drawW;
-        h.drawH = drawH;
-        return h;
-    }
     // Pixels of one colour in a screen column.
     int columnCount(int x, Rgb colour) {
         int n = 0;
@@ -74,7 +63,7 @@ TEST_F(WorldTest, BaseMarkersAreCulledBySign) {
 }
 
 TEST_F(WorldTest, PitColumnsHaveTheirDepth) {
-    hazard(0, Pit, 1000, 600, 100, 100, 0).routeKey = 3;
+    placeHazard(0, Pit, 1000, 600, 100, 100, 0).routeKey = 3;
     render(drawHazards);
     // Column 50 (the middle) is about 72.4 pixels deep, column 56 about 50.1; both start at
     // the ground line of their own column.
@@ -84,7 +73,7 @@ TEST_F(WorldTest, PitColumnsHaveTheirDepth) {
     EXPECT_EQ(columnCount(1000, acidGreen), 1);  // the edges are 1 pixel deep
 
     // A second pit with the same key, level and width looks the same.
-    hazard(1, Pit, 1200, 600, 100, 100, 0).routeKey = 3;
+    placeHazard(1, Pit, 1200, 600, 100, 100, 0).routeKey = 3;
     render(drawHazards);
     // Edges are decided by pixel centres: where the ground line falls between centres may add
     // or take a pixel.
@@ -118,7 +107,7 @@ TEST_F(WorldTest, TaraTurnsToThePlayerOnceTouchedOrPassed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        THazard& h = hazard(0, Tara, 500, 300, 58, 58, 145);
+        THazard& h = placeHazard(0, Tara, 500, 300, 58, 58, 145);
         h.taraTouched = c.touched;
         h.jumpState = c.jumpState;
         playerX = c.playerScreenX;
@@ -135,7 +124,7 @@ TEST_F(WorldTest, HintArrows) {
     taraAnim = image("tara_anim.png", 116, 145, 58, 145, [](int, int) { return argb(255, 0, 0); });
     ASSERT_NE(cautionImage, nullptr);
     // The tutorial Tara of level 1 (route keys 5..9) has the arrow 6 pixels above her, centred.
-    hazard(0, Tara, 500, 300, 58, 58, 145).routeKey = 7;
+    placeHazard(0, Tara, 500, 300, 58, 58, 145).routeKey = 7;
     render(drawHazards);
     EXPECT_PIXEL(513, 254, 0, 90, 255);
     EXPECT_PIXEL(544, 293, 0, 90, 255);
@@ -146,11 +135,11 @@ TEST_F(WorldTest, HintArrows) {
 
     // Fuel: only the first can that comes on screen takes the arrow, and keeps it.
     hazards[0].alive = 0;
-    THazard& offScreen = hazard(1, Fuel, 2000, 500, 55, 55, 64);
+    THazard& offScreen = placeHazard(1, Fuel, 2000, 500, 55, 55, 64);
     offScreen.taraEntered = 1;
-    THazard& first = hazard(2, Fuel, 700, 500, 55, 55, 64);
+    THazard& first = placeHazard(2, Fuel, 700, 500, 55, 55, 64);
     first.taraEntered = 1;
-    THazard& second = hazard(3, Fuel, 900, 500, 55, 55, 64);
+    THazard& second = placeHazard(3, Fuel, 900, 500, 55, 55, 64);
     second.taraEntered = 1;
     render(drawHazards);
     EXPECT_EQ(fuelTutorialShown, 1);
@@ -163,7 +152,7 @@ TEST_F(WorldTest, HintArrows) {
 
     // A can that has not entered yet is not drawn and takes nothing.
     resetRunState();
-    hazard(0, Fuel, 700, 500, 55, 55, 64);
+    placeHazard(0, Fuel, 700, 500, 55, 55, 64);
     render(drawHazards);
     EXPECT_EQ(fuelTutorialShown, 0);
     EXPECT_EQ(lastFrameStats().primitives, 0);
@@ -195,7 +184,7 @@ TEST_F(WorldTest, HazardStandInsWithoutImages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         resetRunState();
-        THazard& h = hazard(0, c.kind, 100, 100, c.w, c.drawW, c.drawH);
+        THazard& h = placeHazard(0, c.kind, 100, 100, c.w, c.drawW, c.drawH);
         h.taraEntered = 1;
         render(drawHazards);
         EXPECT_PIXEL(100 + c.probeX, 100 + c.probeY, c.colour.r, c.colour.g, c.colour.b);
@@ -203,7 +192,7 @@ TEST_F(WorldTest, HazardStandInsWithoutImages) {
     // Tara and the space ghost have no stand-in.
     for (int kind : {Tara, SpaceGhost}) {
         resetRunState();
-        hazard(0, kind, 100, 100, 60, 60, 145);
+        placeHazard(0, kind, 100, 100, 60, 60, 145);
         EXPECT_EQ(primitivesOf(drawHazards), 0) << kind;
     }
 }
@@ -217,7 +206,7 @@ TEST_F(WorldTest, HazardsAreCulledByTheirSpan) {
     for (Case c : {Case{1366, 64, true}, Case{1366.5f, 64, false}, Case{-10.5f, 10, false},
                    Case{-10.5f, 10.5f, true}}) {
         resetRunState();
-        hazard(0, Pickup, c.x, 100, c.w, c.w, 59);
+        placeHazard(0, Pickup, c.x, 100, c.w, c.w, 59);
         EXPECT_EQ(primitivesOf(drawHazards) > 0, c.drawn) << c.x << " " << c.w;
     }
 }
@@ -225,7 +214,7 @@ TEST_F(WorldTest, HazardsAreCulledByTheirSpan) {
 TEST_F(WorldTest, ExtraSaucerFallsBackToTheOrdinarySheet) {
     ufoAnim = image("ufo_anim.png", 432, 110, 144, 110, [](int, int) { return argb(0, 0, 250); });
     ASSERT_NE(ufoAnim, nullptr);
-    hazard(0, Ufo, 100, 100, 150, 150, 132).extraUfo = 1;
+    placeHazard(0, Ufo, 100, 100, 150, 150, 132).extraUfo = 1;
     render(drawHazards);
     EXPECT_PIXEL(150, 150, 0, 0, 250);
 }
