@@ -510,13 +510,13 @@ int main(int argc, char** argv) {
         std::error_code error;
         std::filesystem::path base = std::filesystem::temp_directory_path(error);
         if (error) base = "/tmp";
-        std::string pattern = (base / "fangorama-sim-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
+        std::string made = makeTempDir(base.generic_string(), "fangorama-sim");
+        if (made.empty()) {
             std::fprintf(stderr, "fangorama-sim: cannot create a temporary directory: %s\n",
                          std::strerror(errno));
             return 1;
         }
-        options.appDir = pattern;
+        options.appDir = made;
     } else {
         std::error_code error;
         std::filesystem::create_directories(options.appDir, error);

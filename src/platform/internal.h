@@ -17,6 +17,10 @@ void pauseClock(bool paused);   // the game's clock stands still while paused
 // the game's files.
 void initAppDir();
 bool makeFolders(const std::string& dir);  // mkdir -p, new folders private
+#ifdef _WIN32
+std::wstring widePath(const std::string& utf8);  // for the wide-character Windows file calls
+std::string utf8Path(const wchar_t* wide);
+#endif
 void resetKeyboard();
 void inputEndPass();  // the frame is presented: key taps already read as held expire
 // Pads and the keyboard hold keys together: a key reads as up once every holder let go.

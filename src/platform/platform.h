@@ -190,6 +190,8 @@ std::vector<std::string> listFolder(const std::string& dir);  // names, without 
 int lockFolder(const std::string& dir, int waitMillis);
 void unlockFolder(int lock);
 const std::string& fileError();              // why the last file operation failed
+// Creates a new empty directory PARENT/STEM-<random>; its path, or "" when none could be made.
+std::string makeTempDir(const std::string& parent, const std::string& stem);
 
 std::string intToString(int value);
 int stringToInt(const std::string& text);  // leading blanks, optional sign, digits; else 0

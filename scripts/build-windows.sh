@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds the game for 64-bit Windows on Debian with MinGW-w64 and writes
+#   dist/fangorama-<version>-win64.zip
+# holding fangorama.exe (the game, no console window), fangorama-sim.exe (the headless runner,
+# for bug reports), README.txt and the licences of the libraries linked in. Installs what it
+# needs with apt-get; the libraries are built from Debian's source packages once and cached
+# (scripts/deps/win64-libs.sh), so later builds only compile the game.
+# Environment: FANGORAMA_DEPS_CACHE (the cache root), FANGORAMA_JOBS (parallel jobs).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build pkg-config zip
+  dpkg-dev libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libvorbis-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "build-windows: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+prefix=$(bash scripts/deps/win64-libs.sh "$root/build-windows/deps" | tail -n1)
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The same optimisation as the Linux build, so both compile the game's arithmetic alike.
+cmake -S . -B build-windows/game -G Ninja -Wno-dev \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DFANGORAMA_WIN_PREFIX="$prefix" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFANGORAMA_TESTS=OFF -DFANGORAMA_BENCH=OFF \
+  "${launcher[@]}" >build-windows/configure.log ||
+  { cat build-windows/configure.log >&2; exit 1; }
+cmake --build build-windows/game -j "${FANGORAMA_JOBS:-$(nproc)}"
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/game/CMakeCache.txt)
+name=fangorama-$version-win64
+stage=build-windows/$name
+rm -rf "$stage" && mkdir -p "$stage/licenses" dist
+for exe in fangorama fangorama-sim; do
+  x86_64-w64-mingw32-strip -o "$stage/$exe.exe" "build-windows/game/$exe.exe"
+done
+cp "$prefix"/licenses/* "$stage/licenses/"
+# The threads library of the MinGW-w64 runtime is linked in too.
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/mingw-w64-runtime-debian-copyright"
+# Windows' Notepad wants CR LF.
+sed "s/@VERSION@/$version/; s/\$/\r/" scripts/windows/README.txt >"$stage/README.txt"
+rm -f "dist/$name.zip"
+(cd build-windows && zip -q -r -9 -X "../dist/$name.zip" "$name")
+echo "build-windows: dist/$name.zip ($(du -k "dist/$name.zip" | cut -f1) KiB)"

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Builds the libraries the game links (zlib, libpng, FreeType, libogg, libvorbis, SDL2,
+# SDL2_mixer) for 64-bit Windows from Debian's own source packages, at the versions the Linux
+# build uses, as static libraries. Each one is built once into
+#   $DEPS_CACHE_ROOT/win64/<toolchain>/<source>_<version>-r<recipe>/
+# and every run merges them into one prefix, whose path is printed on the last line:
+#   prefix=$(bash scripts/deps/win64-libs.sh PREFIX-DIR)
+# Only what the game uses is built: no tools, tests or docs; FreeType without its optional
+# codecs; SDL2_mixer with WAV and Ogg Vorbis (libvorbisfile) and no other format.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+. "$here/debian-source.sh"
+
+[ $# -eq 1 ] || { echo "usage: $0 PREFIX-DIR" >&2; exit 2; }
+prefix=$1
+
+# Bump when the way a library is built changes, so cached builds are made again.
+RECIPE=1
+TRIPLE=x86_64-w64-mingw32
+TOOLCHAIN_FILE=$root/cmake/mingw-w64-x86_64.cmake
+toolchain_tag="mingw-$(dpkg-query -W -f='${Version}' gcc-mingw-w64-x86-64-posix | tr ':~+' '___')"
+lib_root="$DEPS_CACHE_ROOT/win64/$toolchain_tag"
+jobs=${FANGORAMA_JOBS:-$(nproc)}
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+log() { echo "win64-libs: $*" >&2; }
+
+rm -rf "$prefix"
+mkdir -p "$prefix/lib/pkgconfig" "$prefix/include" "$prefix/licenses"
+
+# cmake_lib NAME SRC-DIR DEST [cmake options...]: configure, build and install one library.
+cmake_lib() {
+    local name=$1 src=$2 dest=$3
+    shift 3
+    local bld="$dest.build"
+    rm -rf "$bld"
+    cmake -S "$src" -B "$bld" -G Ninja -Wno-dev \
+        -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN_FILE" -DFANGORAMA_WIN_PREFIX="$prefix" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$dest" \
+        -DBUILD_SHARED_LIBS=OFF "${launcher[@]}" "$@" >"$bld.log" 2>&1 ||
+        { tail -n 30 "$bld.log" >&2; log "configuring $name failed (log: $bld.log)"; return 1; }
+    { cmake --build "$bld" -j "$jobs" && cmake --install "$bld"; } >>"$bld.log" 2>&1 ||
+        { tail -n 30 "$bld.log" >&2; log "building $name failed (log: $bld.log)"; return 1; }
+    rm -rf "$bld"
+}
+
+# The .pc files are written here, with everything a static link needs on Libs.
+pc() {
+    local file=$1 name=$2 version=$3 cflags=$4 libs=$5 requires=${6:-}
+    cat >"$prefix/lib/pkgconfig/$file.pc" <<EOF
+prefix=$prefix
+includedir=\${prefix}/include
+libdir=\${prefix}/lib
+
+Name: $name
+Description: $name, built for Windows from Debian's source package
+Version: $version
+Requires: $requires
+Cflags: $cflags
+Libs: -L\${libdir} $libs
+EOF
+}
+
+build_zlib() {
+    local src=$1 dest=$2 f objs=()
+    mkdir -p "$dest/include" "$dest/lib" "$dest.build"
+    for f in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+        inftrees trees uncompr zutil; do
+        $TRIPLE-gcc-posix -O2 -c "$src/$f.c" -o "$dest.build/$f.o" || return 1
+        objs+=("$dest.build/$f.o")
+    done
+    $TRIPLE-ar rcs "$dest/lib/libz.a" "${objs[@]}" && rm -rf "$dest.build"
+    cp "$src/zlib.h" "$src/zconf.h" "$dest/include/"
+}
+
+build_libpng() {
+    cmake_lib libpng "$1" "$2" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+        -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON \
+        -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
+}
+
+build_freetype() {
+    cmake_lib freetype "$1" "$2" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+        -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+build_libogg() {
+    cmake_lib libogg "$1" "$2" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+}
+
+build_libvorbis() {
+    cmake_lib libvorbis "$1" "$2" -DOGG_ROOT="$prefix" -DOGG_INCLUDE_DIR="$prefix/include" \
+        -DOGG_LIBRARY="$prefix/lib/libogg.a" -DBUILD_TESTING=OFF
+}
+
+build_libsdl2() {
+    cmake_lib SDL2 "$1" "$2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+        -DSDL_VULKAN=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
+}
+
+build_libsdl2_mixer() {
+    cmake_lib SDL2_mixer "$1" "$2" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+        -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON \
+        -DSDL2MIXER_VORBIS=VORBISFILE -DSDL2MIXER_VORBIS_VORBISFILE_SHARED=OFF \
+        -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+        -DSDL2MIXER_MP3=OFF -DSDL2MIXER_GME=OFF -DSDL2MIXER_WAVPACK=OFF \
+        -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DOgg_DIR="$prefix/lib/cmake/Ogg" \
+        -DVorbis_DIR="$prefix/lib/cmake/Vorbis"
+}
+
+# library NAME SOURCE-PACKAGE LINUX-DEV-PACKAGE LICENCE-FILE...: builds (or reuses) one
+# library with build_NAME, merges it into the prefix and keeps its licence texts.
+library() {
+    local name=$1 source=$2 devpkg=$3
+    shift 3
+    local version src found
+    version=$(deps_version "$devpkg")
+    # Keyed by the installed version; the nearest fetchable source is built for it.
+    local dest="$lib_root/${source}_${version#*:}-r$RECIPE"
+    if [ ! -f "$dest/.built" ]; then
+        found=$(deps_unpack_nearest "$source" "$version") || return 1
+        src=$(tail -n1 <<<"$found")
+        log "building $source $(head -n1 <<<"$found") for Windows"
+        rm -rf "$dest" && mkdir -p "$dest/licenses"
+        "build_$name" "$src" "$dest" || { rm -rf "$dest"; return 1; }
+        local f
+        for f in "$@"; do cp "$src/$f" "$dest/licenses/$source-$(basename "$f")"; done
+        cp "$src/debian/copyright" "$dest/licenses/$source-debian-copyright"
+        touch "$dest/.built"
+    else
+        log "reusing $source $version"
+    fi
+    cp -a "$dest/." "$prefix/"
+    rm -f "$prefix/.built"
+    echo "${version#*:}"
+}
+
+deps_enable_sources
+if ! command -v dpkg-source >/dev/null; then
+    deps_sudo apt-get install -y -qq --no-install-recommends dpkg-dev >/dev/null
+fi
+
+v=$(library zlib zlib zlib1g-dev README)
+pc zlib zlib "$v" "-I\${includedir}" "-lz"
+v=$(library libpng libpng1.6 libpng-dev LICENSE)
+pc libpng libpng "$v" "-I\${includedir}/libpng16" "-lpng16 -lz"
+v=$(library freetype freetype libfreetype-dev LICENSE.TXT docs/FTL.TXT)
+pc freetype2 FreeType "$v" "-I\${includedir}/freetype2" "-lfreetype"
+v=$(library libogg libogg libogg-dev COPYING)
+pc ogg ogg "$v" "-I\${includedir}" "-logg"
+v=$(library libvorbis libvorbis libvorbis-dev COPYING)
+pc vorbis vorbis "$v" "-I\${includedir}" "-lvorbis -logg"
+pc vorbisfile vorbisfile "$v" "-I\${includedir}" "-lvorbisfile -lvorbis -logg"
+v=$(library libsdl2 libsdl2 libsdl2-dev LICENSE.txt)
+# Static SDL2 and what it needs of Windows; no SDL2main: the game has a plain main().
+sdl_libs="-lSDL2 -lm -lkernel32 -luser32 -lgdi32 -lwinmm -limm32 -lole32 -loleaut32 -lversion"
+sdl_libs+=" -luuid -ladvapi32 -lsetupapi -lshell32 -ldinput8"
+pc sdl2 SDL2 "${v%%+*}" "-I\${includedir} -I\${includedir}/SDL2" "$sdl_libs"
+v=$(library libsdl2_mixer libsdl2-mixer libsdl2-mixer-dev LICENSE.txt)
+pc SDL2_mixer SDL2_mixer "${v%%+*}" "-I\${includedir}/SDL2" "-lSDL2_mixer" "sdl2 vorbisfile"
+log "libraries ready in $prefix"
+echo "$prefix"
