@@ -156,12 +156,14 @@ void setAppDir(const std::string& dir);  // tests and tools only: write the game
 struct FolderEnvironment {
     std::string xdgDataHome;  // $XDG_DATA_HOME, empty when unset
     std::string home;         // $HOME, empty when unset
+    std::string appData;      // %APPDATA% (roaming application data), on Windows only
 };
 FolderEnvironment currentFolderEnvironment();
 using FolderProbe = std::function<bool(const std::string& dir)>;
 bool folderWritable(const std::string& dir);  // the probe the game uses
-// exeDir when the probe finds it writable; otherwise $XDG_DATA_HOME/fangorama (by default
-// ~/.local/share/fangorama), which need not exist yet. Empty when there is no usable folder.
+// exeDir when the probe finds it writable; otherwise %APPDATA%\Fangorama when appData is set
+// (Windows), else $XDG_DATA_HOME/fangorama (by default ~/.local/share/fangorama); the folder
+// need not exist yet. Forward slashes. Empty when there is no usable folder.
 std::string chooseFilesFolder(const std::string& exeDir, const FolderProbe& writable,
                               const FolderEnvironment& env);
 std::string userFilesFolder(const FolderEnvironment& env);  // the second choice alone
