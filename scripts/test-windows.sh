@@ -37,7 +37,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     fail "could not install ${missing[*]}"
 fi
 
-zip=$(ls -t dist/fangorama-*-win64.zip 2>/dev/null | head -n1)
+zip=$(ls -t "$root"/dist/fangorama-*-win64.zip 2>/dev/null | head -n1)
 [ -n "$zip" ] || fail "no dist/fangorama-*-win64.zip (run scripts/build-windows.sh first)"
 [ -x "$linux_sim" ] || fail "'$linux_sim' is not the Linux fangorama-sim (build it first)"
 linux_sim=$(cd "$(dirname "$linux_sim")" && pwd)/$(basename "$linux_sim")
@@ -61,8 +61,8 @@ game=$(ls -d "$work"/fangorama-*-win64)
 for f in fangorama.exe fangorama-sim.exe README.txt; do
   [ -f "$game/$f" ] || fail "$f is missing from $zip"
 done
-note "$zip: $(du -k "$zip" | cut -f1) KiB"
-(cd "$work" && unzip -l "$zip" | sed 's/^/  /')
+note "${zip#$root/}: $(du -k "$zip" | cut -f1) KiB"
+unzip -l "$zip" | sed 's/^/  /'
 
 # A fresh Wine prefix for this run; no prompts for Mono or Gecko, no debug chatter.
 export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64

@@ -15,8 +15,8 @@ root=$(cd "$here/../.." && pwd)
 [ $# -eq 1 ] || { echo "usage: $0 PREFIX-DIR" >&2; exit 2; }
 prefix=$1
 
-# Bump when the way a library is built changes, so cached builds are made again.
-RECIPE=1
+# Bump a library's recipe when the way it is built changes, so its cached build is made again.
+RECIPE_freetype=2
 TRIPLE=x86_64-w64-mingw32
 TOOLCHAIN_FILE=$root/cmake/mingw-w64-x86_64.cmake
 toolchain_tag="mingw-$(dpkg-query -W -f='${Version}' gcc-mingw-w64-x86-64-posix | tr ':~+' '___')"
@@ -81,8 +81,10 @@ build_libpng() {
         -DZLIB_INCLUDE_DIR="$prefix/include" -DZLIB_LIBRARY="$prefix/lib/libz.a"
 }
 
+# FreeType's gzip module uses the zlib above (its own copy would clash with it at link time).
 build_freetype() {
-    cmake_lib freetype "$1" "$2" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    cmake_lib freetype "$1" "$2" -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR="$prefix/include" \
+        -DZLIB_LIBRARY="$prefix/lib/libz.a" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
@@ -118,7 +120,8 @@ library() {
     local version src found
     version=$(deps_version "$devpkg")
     # Keyed by the installed version; the nearest fetchable source is built for it.
-    local dest="$lib_root/${source}_${version#*:}-r$RECIPE"
+    local recipe="RECIPE_$name"
+    local dest="$lib_root/${source}_${version#*:}-r${!recipe:-1}"
     if [ ! -f "$dest/.built" ]; then
         found=$(deps_unpack_nearest "$source" "$version") || return 1
         src=$(tail -n1 <<<"$found")
@@ -147,7 +150,7 @@ pc zlib zlib "$v" "-I\${includedir}" "-lz"
 v=$(library libpng libpng1.6 libpng-dev LICENSE)
 pc libpng libpng "$v" "-I\${includedir}/libpng16" "-lpng16 -lz"
 v=$(library freetype freetype libfreetype-dev LICENSE.TXT docs/FTL.TXT)
-pc freetype2 FreeType "$v" "-I\${includedir}/freetype2" "-lfreetype"
+pc freetype2 FreeType "$v" "-I\${includedir}/freetype2" "-lfreetype -lz"
 v=$(library libogg libogg libogg-dev COPYING)
 pc ogg ogg "$v" "-I\${includedir}" "-logg"
 v=$(library libvorbis libvorbis libvorbis-dev COPYING)

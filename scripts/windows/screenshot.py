@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reads an X window dump (xwd, 32 bits per pixel) and writes it as an RGB PNG.
+"""Reads an X window dump (xwd, 24 or 32 bits per pixel) and writes it as an RGB PNG.
 
     screenshot.py DUMP.xwd OUT.png
 
@@ -18,23 +18,24 @@ def main():
     byte_order, bpp, stride = fields[7], fields[11], fields[12]
     red_mask, green_mask, blue_mask = fields[14], fields[15], fields[16]
     ncolors = fields[19]
-    if bpp != 32:
+    if bpp not in (24, 32):
         sys.exit("unexpected %d bits per pixel" % bpp)
     pixels = data[header_size + ncolors * 12:]
-    fmt = "<%dI" % width if byte_order == 0 else ">%dI" % width
+    size = bpp // 8
 
-    def shift(mask):
-        return (mask & -mask).bit_length() - 1
+    def offset(mask):  # the byte of each pixel that holds this channel
+        byte = ((mask & -mask).bit_length() - 1) // 8
+        return byte if byte_order == 0 else size - 1 - byte
 
-    rs, gs, bs = shift(red_mask), shift(green_mask), shift(blue_mask)
+    channels = [offset(m) for m in (red_mask, green_mask, blue_mask)]
     rows, lit = [], 0
     for y in range(height):
-        row = bytearray(b"\0")  # PNG filter: none
-        for p in struct.unpack(fmt, pixels[y * stride:y * stride + width * 4]):
-            r, g, b = (p & red_mask) >> rs, (p & green_mask) >> gs, (p & blue_mask) >> bs
-            lit += (r | g | b) != 0
-            row += bytes((r, g, b))
-        rows.append(bytes(row))
+        line = pixels[y * stride:y * stride + width * size]
+        rgb = bytearray(width * 3)
+        for i, at in enumerate(channels):
+            rgb[i::3] = line[at::size]
+        lit += sum(map(any, zip(rgb[0::3], rgb[1::3], rgb[2::3])))
+        rows.append(b"\0" + bytes(rgb))  # PNG filter: none
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
