@@ -512,8 +512,8 @@ int main(int argc, char** argv) {
         if (error) base = "/tmp";
         std::string made = makeTempDir(base.generic_string(), "fangorama-sim");
         if (made.empty()) {
-            std::fprintf(stderr, "fangorama-sim: cannot create a temporary directory: %s\n",
-                         std::strerror(errno));
+            std::fprintf(stderr, "fangorama-sim: cannot create a temporary directory in %s: %s\n",
+                         base.generic_string().c_str(), fileError().c_str());
             return 1;
         }
         options.appDir = made;

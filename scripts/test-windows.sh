@@ -159,8 +159,25 @@ best=$(tr -d '\r' <"$out/record.json" | sed -n 's/.*"hiScore":\([0-9]*\).*/\1/p'
 saved=$(record "$work/appdir/settings") || fail "bad settings file after the runner"
 [ -n "$best" ] && [ "$best" -gt 0 ] || fail "the automated player scored nothing: $(cat "$out/record.json")"
 [ "$saved" = "$best" ] || fail "the settings file holds $saved, the run's record is $best"
-[ -e "$work/appdir/settings.tmp" ] && fail "settings.tmp was left behind"
+ls -A "$work/appdir" | grep -q '^\.settings-' && fail "a temporary record file was left behind"
 note "runner: record $best replaced the old settings file"
+
+# Two copies saving in one folder at once: the folder lock keeps them apart and the higher
+# record stays.
+rm -f "$work/appdir/settings"
+pids=()
+for seed in 44 55; do
+  wine "$game/fangorama-sim.exe" --seed $seed --autoplay --frames 7200 --no-draw --appdir "$(winpath "$work/appdir")" \
+    >"$out/both-$seed.json" 2>"$out/both-$seed.log" &
+  pids+=($!)
+done
+wait "${pids[0]}" && wait "${pids[1]}" || fail "fangorama-sim.exe failed beside another copy: $(cat "$out"/both-*.log)"
+grep -q 'cannot save' "$out"/both-*.log && fail "a copy could not save: $(cat "$out"/both-*.log)"
+best=$(cat "$out/both-44.json" "$out/both-55.json" | tr -d '\r' | sed -n 's/.*"hiScore":\([0-9]*\).*/\1/p' | sort -n | tail -n1)
+saved=$(record "$work/appdir/settings") || fail "bad settings file after two copies"
+[ "$saved" = "$best" ] || fail "two copies: the settings file holds $saved, the higher record is $best"
+ls -A "$work/appdir" | grep -q '^\.settings-' && fail "two copies left a temporary record file behind"
+note "two copies at once: the higher record $best kept"
 
 # ---- 3. the same replays on both systems ----------------------------------------------------
 wine_s=0 linux_s=0

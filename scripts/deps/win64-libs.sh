@@ -123,9 +123,9 @@ library() {
     local recipe="RECIPE_$name"
     local dest="$lib_root/${source}_${version#*:}-r${!recipe:-1}"
     if [ ! -f "$dest/.built" ]; then
-        found=$(deps_unpack_nearest "$source" "$version") || return 1
-        src=$(tail -n1 <<<"$found")
-        log "building $source $(head -n1 <<<"$found") for Windows"
+        src=$(deps_unpack_installed "$devpkg") || return 1
+        found=$(basename "$(dirname "$src")")
+        log "building $source ${found#"${source}_"} for Windows"
         rm -rf "$dest" && mkdir -p "$dest/licenses"
         "build_$name" "$src" "$dest" || { rm -rf "$dest"; return 1; }
         local f

@@ -1,24 +1,11 @@
 // Where the game keeps its files: beside the executable when that folder is writable, otherwise
 // in the player's own data folder.
-#ifdef _WIN32
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
+// The system's probe and environment are in files_posix.cpp and files_windows.cpp.
 #include <cctype>
-#include <cstdlib>
 
-#include "platform/internal.h"
 #include "platform/platform.h"
 
 namespace {
-
-std::string envValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 bool absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
 
@@ -57,36 +44,6 @@ std::string userFilesFolder(const FolderEnvironment& env) {
     if (!env.appData.empty()) return appDataFolder(env.appData);
     return xdgFolder(env);
 }
-
-FolderEnvironment currentFolderEnvironment() {
-    FolderEnvironment env;
-#ifdef _WIN32
-    const wchar_t* appData = _wgetenv(L"APPDATA");
-    if (appData) env.appData = utf8Path(appData);
-#else
-    env.xdgDataHome = envValue("XDG_DATA_HOME");
-    env.home = envValue("HOME");
-#endif
-    return env;
-}
-
-#ifdef _WIN32
-// Windows' access() only sees the read-only attribute, not the folder's permissions (a normal
-// user cannot write under Program Files): try to create a file there, deleted on close.
-bool folderWritable(const std::string& dir) {
-    if (dir.empty()) return false;
-    std::wstring probe = widePath(dir + "/.fangorama-write-test-" + std::to_string(GetCurrentProcessId()));
-    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(file);
-    return true;
-}
-#else
-bool folderWritable(const std::string& dir) {
-    return !dir.empty() && access(dir.c_str(), W_OK | X_OK) == 0;
-}
-#endif
 
 std::string chooseFilesFolder(const std::string& exeDir, const FolderProbe& writable,
                               const FolderEnvironment& env) {
