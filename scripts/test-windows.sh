@@ -3,7 +3,9 @@
 # on a private X server:
 #  1. the game starts from the unpacked zip, shows the title (screenshot), takes Enter, plays,
 #     keeps its record in the settings file and quits on Escape with exit status 0;
-#  2. the headless runner keeps a record across runs (the settings file replaced in place);
+#  2. the headless runner keeps a record across runs (the settings file replaced in place, a
+#     killed copy's temporary file removed), keeps it in %APPDATA%\Fangorama when the settings
+#     file cannot be read, and two copies saving in one folder at once keep the higher record;
 #  3. replays recorded by the Linux runner, played by fangorama-sim.exe, give the same run
 #     values and the same snapshot PNGs, byte for byte.
 #   scripts/test-windows.sh [LINUX-FANGORAMA-SIM]     (default build/fangorama-sim)
@@ -153,6 +155,7 @@ note "game: title, play and quit passed; record $saved kept in the settings file
 winpath() { echo "Z:$1"; }
 mkdir -p "$work/appdir"
 python3 -c 'import struct; open("'"$work/appdir/settings"'","wb").write(struct.pack("<ii", 0x3A5C96E1, 0x6D1B47F2))'
+echo left >"$work/appdir/.settings-Ab12Cd"  # the temporary file of a copy killed mid-save
 wine "$game/fangorama-sim.exe" --seed 22 --autoplay --frames 7200 --no-draw --appdir "$(winpath "$work/appdir")" \
   >"$out/record.json" 2>"$out/record.log" || fail "fangorama-sim.exe failed: $(cat "$out/record.log")"
 best=$(tr -d '\r' <"$out/record.json" | sed -n 's/.*"hiScore":\([0-9]*\).*/\1/p')
@@ -161,6 +164,17 @@ saved=$(record "$work/appdir/settings") || fail "bad settings file after the run
 [ "$saved" = "$best" ] || fail "the settings file holds $saved, the run's record is $best"
 ls -A "$work/appdir" | grep -q '^\.settings-' && fail "a temporary record file was left behind"
 note "runner: record $best replaced the old settings file"
+
+# A settings "file" that cannot be read (a folder) is left alone; the record goes to
+# %APPDATA%\Fangorama.
+mkdir -p "$work/odd/settings"
+wine "$game/fangorama-sim.exe" --seed 22 --autoplay --frames 3600 --no-draw --appdir "$(winpath "$work/odd")" \
+  >"$out/odd.json" 2>"$out/odd.log" || fail "fangorama-sim.exe failed on an unreadable settings file: $(cat "$out/odd.log")"
+appdata=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Fangorama/settings' | head -n1)
+[ -n "$appdata" ] || fail "no record in %APPDATA%\\Fangorama: $(cat "$out/odd.log")"
+[ -d "$work/odd/settings" ] || fail "the unreadable settings folder was not left alone"
+grep -q 'AppData/Roaming/Fangorama' "$out/odd.log" || fail "no word of the record's new folder: $(cat "$out/odd.log")"
+note "unreadable settings left alone, record $(record "$appdata") kept in %APPDATA%\\Fangorama: $(tr -d '\r' <"$out/odd.log" | head -n1)"
 
 # Two copies saving in one folder at once: the folder lock keeps them apart and the higher
 # record stays.
