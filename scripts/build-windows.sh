@@ -5,7 +5,8 @@
 # for bug reports), README.txt and the licences of the libraries linked in. Installs what it
 # needs with apt-get; the libraries are built from Debian's source packages once and cached
 # (scripts/deps/win64-libs.sh), so later builds only compile the game.
-# Environment: FANGORAMA_DEPS_CACHE (the cache root), FANGORAMA_JOBS (parallel jobs).
+# Environment: FANGORAMA_DEPS_CACHE (the cache root), FANGORAMA_JOBS (parallel jobs),
+# FANGORAMA_WERROR=ON (warnings are errors, as in CI).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -35,6 +36,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DC
 cmake -S . -B build-windows/game -G Ninja -Wno-dev \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DFANGORAMA_WIN_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFANGORAMA_TESTS=OFF -DFANGORAMA_BENCH=OFF \
+  -DFANGORAMA_WERROR="${FANGORAMA_WERROR:-OFF}" \
   "${launcher[@]}" >build-windows/configure.log ||
   { cat build-windows/configure.log >&2; exit 1; }
 cmake --build build-windows/game -j "${FANGORAMA_JOBS:-$(nproc)}"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
-bash scripts/build-windows.sh
+FANGORAMA_WERROR=ON bash scripts/build-windows.sh
 built=$SECONDS
 bash scripts/test-windows.sh build/fangorama-sim
 echo "ci-windows: build $((built - start)) s, Wine tests $((SECONDS - built)) s"
