@@ -105,6 +105,7 @@ bool platformInit(Backend chosen) {
 void platformShutdown() {
     if (!started) return;
     closeGamepads();
+    stopImagesAhead();
     audioLayerShutdown();
     closeDisplayForShutdown();
     shutdownFonts();

@@ -1,5 +1,9 @@
 // PNG decoding, images packed into atlas pages, and pixmaps.
 //
+// At start-up the PNGs are decoded ahead on a worker thread while the display and the fonts
+// come up; each load takes its file's pixels from there, waiting for them if need be, so the
+// game's view is the same: a load returns when its image is ready.
+//
 // All images of the open display share a few large atlas pages, so that sprites and shapes
 // (drawn through each page's white block) land in the same batch. Every cell is packed on its
 // own with a transparent border, so nearest sampling at a rotated or scaled cell's edge reads
@@ -8,6 +12,14 @@
 
 #include <cstring>
 #include <memory>
+
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define FANGORAMA_IMAGE_THREAD 1
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#endif
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -52,13 +64,15 @@ int pageSize() {
     return size;
 }
 
+// Only what is drawn from is uploaded: the white block here, and each cell with its transparent
+// border as it is packed; the rest of the page is never sampled.
 AtlasPage* newPage(int width, int height) {
-    std::vector<uint32_t> blank(static_cast<size_t>(width) * height, 0);
-    for (int y = 0; y < whiteBlock; y++)
-        for (int x = 0; x < whiteBlock; x++) blank[static_cast<size_t>(y) * width + x] = 0xffffffffu;
     auto page = std::make_unique<AtlasPage>();
-    page->texture = createTexture(width, height, blank.data(), false);
+    page->texture = createTexture(width, height, nullptr, false);
     if (!page->texture.texture) return nullptr;
+    std::vector<uint32_t> white(static_cast<size_t>(whiteBlock) * whiteBlock, 0xffffffffu);
+    SDL_Rect whiteRect = {0, 0, whiteBlock, whiteBlock};
+    SDL_UpdateTexture(page->texture.texture, &whiteRect, white.data(), whiteBlock * 4);
     page->shelfBottom = 0;
     // The white block takes the first shelf's first slot.
     page->shelves.push_back(Shelf{0, whiteBlock + pagePadding, whiteBlock + pagePadding});
@@ -112,11 +126,15 @@ bool packCell(const std::vector<uint32_t>& sheet, int sheetWidth, int sx, int sy
         target = newPage(pw, ph);
         if (!target || !placeOnPage(*target, blockW, blockH, x, y)) return false;
     }
-    SDL_Rect rect = {x + pagePadding, y + pagePadding, w, h};
-    SDL_UpdateTexture(target->texture.texture, &rect, &sheet[static_cast<size_t>(sy) * sheetWidth + sx],
-                      sheetWidth * 4);
+    // The cell goes up inside its transparent border, which nearest sampling at its edges reads.
+    std::vector<uint32_t> block(static_cast<size_t>(blockW) * blockH, 0);
+    for (int row = 0; row < h; row++)
+        std::memcpy(&block[static_cast<size_t>(row + pagePadding) * blockW + pagePadding],
+                    &sheet[static_cast<size_t>(sy + row) * sheetWidth + sx], static_cast<size_t>(w) * 4);
+    SDL_Rect blockRect = {x, y, blockW, blockH};
+    SDL_UpdateTexture(target->texture.texture, &blockRect, block.data(), blockW * 4);
     outPage = target->texture;
-    outRect = TexRect{rect.x, rect.y, w, h};
+    outRect = TexRect{x + pagePadding, y + pagePadding, w, h};
     return true;
 }
 
@@ -149,9 +167,9 @@ Image* makeImage(const std::string& name, int cellWidth, int cellHeight, int fir
 
 }  // namespace
 
-bool decodePng(const std::string& name, int& width, int& height, std::vector<uint32_t>& argb) {
-    const EmbeddedFile* file = embeddedFind(name);
-    if (!file) return false;
+namespace {
+
+bool decodePngFile(const EmbeddedFile* file, int& width, int& height, std::vector<uint32_t>& argb) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -171,6 +189,122 @@ bool decodePng(const std::string& name, int& width, int& height, std::vector<uin
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
     return true;
+}
+
+#ifdef FANGORAMA_IMAGE_THREAD
+// One file decoded ahead: the bytes it was decoded from (a file replaced since is decoded anew)
+// and, once ready, its pixels until a load takes them.
+struct AheadImage {
+    std::string name;
+    EmbeddedFile file;
+    bool started = false, ready = false, taken = false, ok = false;
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+};
+
+std::mutex aheadLock;
+std::condition_variable aheadReady;
+std::deque<AheadImage> ahead;  // a deque: its items stay put while it grows
+bool stopAhead = false;
+
+void stopDecodingAhead();
+
+// Joined at the latest when the program ends (a thread still joinable then would end it
+// abnormally).
+struct AheadWorker {
+    std::thread thread;
+    ~AheadWorker() { stopDecodingAhead(); }
+} aheadWorker;
+
+void decodeAheadLoop() {
+    std::unique_lock<std::mutex> lock(aheadLock);
+    for (AheadImage& item : ahead) {
+        if (stopAhead) break;
+        if (item.taken) continue;  // a load got there first and decoded it itself
+        item.started = true;
+        EmbeddedFile file = item.file;
+        lock.unlock();
+        int width = 0, height = 0;
+        std::vector<uint32_t> argb;
+        bool ok = decodePngFile(&file, width, height, argb);
+        lock.lock();
+        item.ok = ok;
+        item.width = width;
+        item.height = height;
+        item.argb = std::move(argb);
+        item.ready = true;
+        aheadReady.notify_all();
+    }
+    stopAhead = true;
+    aheadReady.notify_all();
+}
+
+void stopDecodingAhead() {
+    {
+        std::lock_guard<std::mutex> lock(aheadLock);
+        stopAhead = true;
+    }
+    if (aheadWorker.thread.joinable()) aheadWorker.thread.join();
+    ahead.clear();
+}
+
+// The pixels of this file decoded ahead, waiting for them if the worker has them in hand. False
+// when the caller is to decode the file itself: the worker has not reached it (the two then
+// share the work), or it is not the file that was queued.
+bool takeDecodedAhead(const std::string& name, const EmbeddedFile* file, int& width, int& height,
+                      std::vector<uint32_t>& argb, bool& ok) {
+    std::unique_lock<std::mutex> lock(aheadLock);
+    for (AheadImage& item : ahead) {
+        if (item.name != name || item.taken) continue;
+        if (item.file.data != file->data || item.file.length != file->length) return false;
+        if (!item.started) {
+            item.taken = true;
+            return false;
+        }
+        aheadReady.wait(lock, [&] { return item.ready || stopAhead; });
+        item.taken = true;
+        if (!item.ready) return false;
+        ok = item.ok;
+        width = item.width;
+        height = item.height;
+        argb = std::move(item.argb);
+        return true;
+    }
+    return false;
+}
+#endif
+
+}  // namespace
+
+bool decodePng(const std::string& name, int& width, int& height, std::vector<uint32_t>& argb) {
+    const EmbeddedFile* file = embeddedFind(name);
+    if (!file) return false;
+#ifdef FANGORAMA_IMAGE_THREAD
+    bool ok = false;
+    if (takeDecodedAhead(name, file, width, height, argb, ok)) return ok;
+#endif
+    return decodePngFile(file, width, height, argb);
+}
+
+void decodeImagesAhead() {
+#ifdef FANGORAMA_IMAGE_THREAD
+    stopDecodingAhead();
+    stopAhead = false;
+    for (const std::string& name : embeddedNames()) {
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
+        AheadImage item;
+        item.name = name;
+        item.file = *embeddedFind(name);
+        ahead.push_back(std::move(item));
+    }
+    if (!ahead.empty()) aheadWorker.thread = std::thread(decodeAheadLoop);
+#endif
+}
+
+void stopImagesAhead() {
+#ifdef FANGORAMA_IMAGE_THREAD
+    stopDecodingAhead();
+#endif
 }
 
 void releaseDisplayImages() {

@@ -65,6 +65,11 @@ float textWidth(const std::string& text);
 
 // ---- images, fonts, pixmaps ------------------------------------------------------------------
 
+// Start-up: every embedded PNG is decoded ahead on a worker thread while the display and the
+// fonts come up; the image loads that follow take their pixels from there. Stopped (and what no
+// load took let go) once the loads are done, and at shutdown.
+void decodeImagesAhead();
+void stopImagesAhead();
 Image* loadImage(const std::string& name, int flags = 0);
 // Cuts the sheet into cells left to right, then top to bottom; nullptr when it holds fewer than
 // first + count cells.

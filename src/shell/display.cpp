@@ -9,7 +9,10 @@ int fullScreen = 0;
 namespace {
 
 bool openDisplay(bool full) {
-    return graphics(canvasWidth, canvasHeight, full ? 32 : 0, 60, 0) && loadAssets();
+    decodeImagesAhead();
+    bool ok = graphics(canvasWidth, canvasHeight, full ? 32 : 0, 60, 0) && loadAssets();
+    stopImagesAhead();
+    return ok;
 }
 
 }  // namespace

@@ -40,8 +40,10 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     introChannel = musicChannel = ufoHumChannel = ovnixHumChannel = 0;
     frameLoop = FrameLoop{};
 
+    decodeImagesAhead();
     if (!graphics(canvasWidth, canvasHeight, 0, 60, 0)) return false;
     loadAssets();
+    stopImagesAhead();
     loadHiScore();
     initAudio();
     if (introMusic) introChannel = startSound(introMusic);

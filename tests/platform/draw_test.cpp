@@ -344,6 +344,42 @@ TEST_F(Draw, ImagesBelongToTheDisplay) {
     flip(1);
 }
 
+// Images decoded ahead on the worker are the images a direct load gives, and a file replaced or
+// hidden after the decoding began is loaded as the store holds it at load time.
+TEST_F(Draw, ImagesDecodedAheadFollowTheStoreAtLoadTime) {
+    const EmbeddedFile sheetFile = *embeddedFind("sheet.png");
+    const EmbeddedFile* quadrants = embeddedFind("quadrants.png");
+    ASSERT_NE(quadrants, nullptr);
+    auto drawn = [](Image* img) {
+        render([&] { drawImage(img, 100, 100); });
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 12; y++)
+            for (int x = 0; x < 12; x++) pixels.push_back(canvasPixel(99 + x, 99 + y));
+        return pixels;
+    };
+    Image* direct = loadImage("quadrants.png");
+    ASSERT_NE(direct, nullptr);
+    std::vector<uint32_t> want = drawn(direct);
+
+    decodeImagesAhead();
+    embeddedAdd("sheet.png", quadrants->data, quadrants->length);
+    Image* ahead = loadImage("quadrants.png");
+    Image* replaced = loadImage("sheet.png");
+    stopImagesAhead();
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(drawn(ahead), want);
+    EXPECT_EQ(drawn(replaced), want);
+
+    decodeImagesAhead();
+    embeddedHide("quadrants.png");
+    EXPECT_EQ(loadImage("quadrants.png"), nullptr);
+    embeddedRestoreAll();
+    stopImagesAhead();
+    embeddedAdd("sheet.png", sheetFile.data, sheetFile.length);
+    for (Image* img : {direct, ahead, replaced}) freeImage(img);
+}
+
 TEST_F(Draw, MissingAndBrokenFilesGiveEmptyHandles) {
     static const unsigned char notPng[] = "not a png at all";
     embeddedAdd("broken.png", notPng, sizeof notPng);
