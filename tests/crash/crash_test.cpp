@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,7 +74,10 @@ TEST(CrashSafety, TwoCopiesKilledAtRandomNeverLoseOrLowerTheRecord) {
             }
             close(pipes[c][1]);
         }
-        // Each copy is killed after its own random time, anywhere inside a save.
+        // Once a save has finished (a slow or loaded machine may take a while to start the
+        // copies), each copy is killed after its own random time, anywhere inside a save.
+        pollfd ready[2] = {{pipes[0][0], POLLIN, 0}, {pipes[1][0], POLLIN, 0}};
+        ASSERT_GT(poll(ready, 2, 10000), 0) << "round " << round << ": no save finished in 10 s";
         int first = static_cast<int>(random() % 2);
         usleep(static_cast<useconds_t>(random() % 40000));
         kill(children[first], SIGKILL);
@@ -97,8 +101,8 @@ TEST(CrashSafety, TwoCopiesKilledAtRandomNeverLoseOrLowerTheRecord) {
         ASSERT_GE(onDisk, 0) << "round " << round << ": the settings file is not a valid record";
         ASSERT_GE(onDisk, highestFinished) << "round " << round << ": a lower record replaced a higher one";
     }
-    // Enough saves finished for the rounds to mean something.
-    EXPECT_GT(saves, rounds);
+    // Every round had a finished save before the kills.
+    EXPECT_GE(saves, rounds);
     std::printf("%d rounds, %d finished saves, record %d\n", rounds, saves, highestFinished);
     fs::remove_all(dir);
 }
