@@ -218,6 +218,17 @@ double sin(double x) {
     }
 }
 
+float sinToFloat(double x) {
+    if (std::fabs(x) < 0x1p29) {
+        double s = std::sin(x);
+        // Covers a relative error of 2^-40 and an argument reduction as poor as x87's.
+        double margin = std::fabs(s) * 0x1p-40 + std::fabs(x) * 0x1p-60;
+        float low = static_cast<float>(s - margin), high = static_cast<float>(s + margin);
+        if (low == high) return low;
+    }
+    return static_cast<float>(sin(x));
+}
+
 double cos(double x) {
     if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
     if (std::fabs(x) < 0x1p-27) return 1.0;  // 1 - x^2/2 rounds to 1

@@ -15,6 +15,12 @@ double cos(double x);
 double atan(double x);
 double sqrt(double x);  // the IEEE square root, correctly rounded on every system
 
+// sin(x) rounded to float: the same bits as static_cast<float>(sin(x)), many times faster, for
+// drawing code that takes thousands of sines a frame. The C library's sine decides the float
+// when its result, give or take far more than any C library's error, rounds to one float; else
+// (about one argument in 30,000) the game's own sine does.
+float sinToFloat(double x);
+
 // Float arguments give float results, correctly rounded, as the float overloads of <cmath> do.
 float atan(float x);
 float sqrt(float x);

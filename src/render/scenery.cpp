@@ -39,7 +39,7 @@ const Rgb ridgeBodyColours[5] = {
     {0, 149, 149}, {170, 70, 155}, {210, 110, 45}, {45, 175, 180}, {185, 170, 210}};
 
 float sinDeg(float degrees) {
-    return static_cast<float>(maths::sin(static_cast<double>(degrees) * degToRad));
+    return maths::sinToFloat(static_cast<double>(degrees) * degToRad);
 }
 
 int paletteIndex() {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/maths.h"
@@ -98,6 +99,28 @@ TEST(Maths, FloatOverloadsAreCorrectlyRounded) {
         EXPECT_EQ(maths::sqrt(static_cast<double>(root)), std::sqrt(static_cast<double>(root))) << root;
         if (HasFailure()) return;
     }
+}
+
+TEST(Maths, SinToFloatIsTheGamesSineRoundedToFloat) {
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Range& range : ranges) {
+        Sampler random;
+        for (int i = 0; i < 250000; i++) {
+            double x = sample(random, range);
+            ASSERT_TRUE(same(maths::sinToFloat(x), static_cast<float>(maths::sin(x)))) << range.name << " " << x;
+        }
+    }
+    // Near the sine's roots, where its result is tiny; past 2^29; zeros, infinities, NaN.
+    const double pi = 3.141592653589793;
+    for (int k = 1; k < 100000; k += 7) {
+        double x = k * pi;
+        for (double y : {x, std::nextafter(x, 0.0), std::nextafter(x, HUGE_VAL)})
+            ASSERT_TRUE(same(maths::sinToFloat(y), static_cast<float>(maths::sin(y)))) << y;
+    }
+    for (double x : {0.0, -0.0, 0x1p-30, 0x1p29, -0x1p29, 1e300})
+        EXPECT_TRUE(same(maths::sinToFloat(x), static_cast<float>(maths::sin(x)))) << x;
+    EXPECT_TRUE(std::isnan(maths::sinToFloat(HUGE_VAL)));
+    EXPECT_TRUE(std::isnan(maths::sinToFloat(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(Maths, SpecialValues) {
