@@ -45,18 +45,19 @@ int main(int argc, char** argv) {
     bool seeded = false;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-            std::printf("usage: fangorama [--help] [--version] [--seed N] [--record FILE]\n\n"
-                        "Rororu rides his beast along an endless track.\n"
-                        "Keys: Up jump, Space throw mud / continue, Left and Right hold back or push,\n"
-                        "Enter start, F11 or Alt+Enter full screen, Escape quit.\n"
-                        "Gamepads work too: D-pad or left stick move, A jump, X or B throw mud /\n"
-                        "continue, Start start, Back held for a second quit.\n"
-                        "The game pauses while its window has no focus.\n\n"
-                        "  --seed N        start the random numbers from N instead of the clock, so\n"
-                        "                  the scenery and the game match fangorama-sim --seed N\n"
-                        "  --record FILE   record every key and the clock of every frame; the replay\n"
-                        "                  is written to FILE when the game quits and plays back with\n"
-                        "                  fangorama-sim --replay FILE\n");
+            std::printf(
+                "usage: fangorama [--help] [--version] [--seed N] [--record FILE]\n\n"
+                "Rororu rides his beast along an endless track.\n"
+                "Keys: Up jump, Space throw mud / continue, Left and Right hold back or push,\n"
+                "Enter start, F11 or Alt+Enter full screen, Escape quit.\n"
+                "Gamepads work too: D-pad or left stick move, A jump, X or B throw mud /\n"
+                "continue, Start start, Back held for a second quit.\n"
+                "The game pauses while its window has no focus.\n\n"
+                "  --seed N        start the random numbers from N instead of the clock, so\n"
+                "                  the scenery and the game match fangorama-sim --seed N\n"
+                "  --record FILE   record every key and the clock of every frame; the replay\n"
+                "                  is written to FILE when the game quits and plays back with\n"
+                "                  fangorama-sim --replay FILE\n");
             return 0;
         }
         if (!std::strcmp(argv[i], "--version")) {
@@ -106,8 +107,7 @@ int main(int argc, char** argv) {
     }
     if (!started) {
         const std::string& why = platformError();
-        std::fprintf(stderr, "fangorama: cannot open a display%s%s\n", why.empty() ? "" : ": ",
-                     why.c_str());
+        std::fprintf(stderr, "fangorama: cannot open a display%s%s\n", why.empty() ? "" : ": ", why.c_str());
         platformShutdown();
         return 1;
     }

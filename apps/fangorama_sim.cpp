@@ -43,17 +43,17 @@ const char* const usage =
     "                       temporary directory, removed at the end)\n"
     "  --no-draw            skip drawing (faster) except on snapshot frames\n"
     "  --no-quit            stop after the last frame instead of quitting (see below)\n"
-  "  --autoplay           the automated player holds the keys (jumps, throws mud, continues\n"
-  "                       after a death, starts a new game after game over)\n"
-  "  --noise N            random key presses, about N a minute (a generator of their own, seeded\n"
-  "                       from --seed); with or without --autoplay\n"
-  "  --record FILE        write the run as a replay (whatever drove it: script, autoplay, noise)\n"
-  "  --replay FILE        play a replay back: its seed, its start, its clock and key events of\n"
-  "                       every pass. Options that would change the run (--seed, --frames,\n"
-  "                       --ms-*, --key(s), --skip-title, --autoplay, --noise, --no-quit,\n"
-  "                       --record) are refused. Frames are drawn only for snapshots unless\n"
-  "                       --draw is given.\n"
-  "  --draw               with --replay: draw every frame\n"
+    "  --autoplay           the automated player holds the keys (jumps, throws mud, continues\n"
+    "                       after a death, starts a new game after game over)\n"
+    "  --noise N            random key presses, about N a minute (a generator of their own, seeded\n"
+    "                       from --seed); with or without --autoplay\n"
+    "  --record FILE        write the run as a replay (whatever drove it: script, autoplay, noise)\n"
+    "  --replay FILE        play a replay back: its seed, its start, its clock and key events of\n"
+    "                       every pass. Options that would change the run (--seed, --frames,\n"
+    "                       --ms-*, --key(s), --skip-title, --autoplay, --noise, --no-quit,\n"
+    "                       --record) are refused. Frames are drawn only for snapshots unless\n"
+    "                       --draw is given.\n"
+    "  --draw               with --replay: draw every frame\n"
     "  --opengl             draw with the desktop's OpenGL renderer instead of the software\n"
     "                       one: in a window on the display (DISPLAY) or, with\n"
     "                       SDL_VIDEODRIVER=offscreen, on EGL with no display\n"
@@ -154,9 +154,8 @@ std::vector<std::string> split(const std::string& text, char separator) {
 
 int keyCode(const std::string& name) {
     static const std::map<std::string, int> names = {
-        {"enter", KeyEnter}, {"escape", KeyEscape}, {"space", KeySpace}, {"left", KeyLeft},
-        {"up", KeyUp},       {"right", KeyRight},   {"i", KeyI},         {"f10", KeyF10},
-        {"f11", KeyF11},
+        {"enter", KeyEnter}, {"escape", KeyEscape}, {"space", KeySpace}, {"left", KeyLeft}, {"up", KeyUp},
+        {"right", KeyRight}, {"i", KeyI},           {"f10", KeyF10},     {"f11", KeyF11},
     };
     std::string lower = lowerCase(name);
     auto it = names.find(lower);
@@ -322,7 +321,8 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
     }
     if (!options.replayPath.empty()) {
         if (!options.runOptions.empty())
-            return fail(options.runOptions.front() + " would change the replayed run; --replay takes only "
+            return fail(options.runOptions.front() +
+                        " would change the replayed run; --replay takes only "
                         "--snapshot, --appdir, --draw, --no-draw and --opengl");
         return true;  // snapshot frames are checked against the replay once it is read
     }
@@ -333,7 +333,6 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
                         std::to_string(options.frames));
     return true;
 }
-
 
 // Saves the snapshots of one pass (after it ran); false when one could not be written.
 bool saveSnapshots(const Options& options, int frame, bool running) {
@@ -362,8 +361,8 @@ int replayRun(const Options& options, bool temporaryDir) {
     }
     for (const auto& [frame, paths] : options.snapshots) {
         if (frame >= static_cast<int>(replay.frames.size())) {
-            std::fprintf(stderr, "fangorama-sim: --snapshot frame %d is not below the replay's %zu frames\n",
-                         frame, replay.frames.size());
+            std::fprintf(stderr, "fangorama-sim: --snapshot frame %d is not below the replay's %zu frames\n", frame,
+                         replay.frames.size());
             return 2;
         }
     }

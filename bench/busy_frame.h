@@ -42,8 +42,8 @@ inline void stageBusyFrame() {
         h.extraUfo = i & 1;
     }
     for (int i = 0; i < slimeCount; ++i) {
-        slimes[i] = TSlime{cameraX + 7.0f * i, 400.0f + (i % 50), 0, 0, 1, 0, i % 3,
-                           static_cast<float>(i * 13), 0, 1.2f};
+        slimes[i] =
+            TSlime{cameraX + 7.0f * i, 400.0f + (i % 50), 0, 0, 1, 0, i % 3, static_cast<float>(i * 13), 0, 1.2f};
     }
     for (int i = 0; i < dragonBitCount; ++i) {
         TDragonBit b{};
@@ -55,8 +55,7 @@ inline void stageBusyFrame() {
         dragonBits[i] = b;
     }
     for (int i = 0; i < bloodParticleCount; ++i) {
-        bloodParticles[i] = TBloodParticle{cameraX + (i % 1300), 200.0f + (i % 400), 0, 0, 0.5f,
-                                           3, i % 4};
+        bloodParticles[i] = TBloodParticle{cameraX + (i % 1300), 200.0f + (i % 400), 0, 0, 0.5f, 3, i % 4};
     }
     for (int i = 0; i < poopCount; ++i) {
         poops[i] = TPoop{cameraX + 20.0f * i, 300.0f, 0, 1, i & 1, 0};

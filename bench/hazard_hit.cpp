@@ -14,9 +14,8 @@ struct KindSize {
 
 // Every kind the contact pass tests, with its size at spawn.
 const KindSize kinds[] = {
-    {LowRock, 128, 69}, {Zok, 448, 294},  {Gloop, 89, 117},    {TallRock, 91, 140},
-    {Ufo, 144, 110},    {Masso, 125, 128}, {Tara, 58, 145},    {Fuel, 55, 64},
-    {SpaceGhost, 120, 180}, {Pickup, 64, 59},
+    {LowRock, 128, 69}, {Zok, 448, 294}, {Gloop, 89, 117}, {TallRock, 91, 140},    {Ufo, 144, 110},
+    {Masso, 125, 128},  {Tara, 58, 145}, {Fuel, 55, 64},   {SpaceGhost, 120, 180}, {Pickup, 64, 59},
 };
 
 // Spread over two screens around the player so that most are box misses, some reach the

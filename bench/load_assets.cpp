@@ -4,14 +4,13 @@
 // Counters: the pixel memory the loaded images hold (32-bit pixels of every cell) and how many
 // handles are filled. The boulder outline table is timed on its own as well.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <vector>
-
-#include <unistd.h>
 
 #include "assets/assets.h"
 #include "platform/platform.h"

@@ -83,18 +83,47 @@ void save() {
     copyPool(s.blastX, blastX);
     copyPool(s.blastY, blastY);
     copyPool(s.blastLife, blastLife);
-    s.dying = dying; s.gameOver = gameOver; s.jumpRequest = jumpRequest; s.inPit = inPit;
-    s.airborne = airborne; s.energy = energy; s.maxEnergy = maxEnergy; s.lives = lives;
-    s.level = level; s.spawnIndex = spawnIndex; s.lastFuelLevel = lastFuelLevel;
-    s.fireCycle = fireCycle; s.firePower = firePower; s.rocketsOn = rocketsOn;
-    s.dropGuaranteed = dropGuaranteed; s.score = score; s.hiScore = hiScore;
-    s.nextLifeScore = nextLifeScore; s.baseBonus = baseBonus; s.baseBonusLeft = baseBonusLeft;
-    s.deathTimer = deathTimer; s.baseTimer = baseTimer; s.cameraX = cameraX; s.playerX = playerX;
-    s.playerY = playerY; s.playerVY = playerVY; s.gravity = gravity; s.speedFactor = speedFactor;
-    s.runSpeed = runSpeed; s.runDistance = runDistance; s.nextSpawnX = nextSpawnX;
-    s.lastPitEnd = lastPitEnd; s.invulnTimer = invulnTimer; s.mud = mud; s.maxMud = maxMud;
-    s.fireCooldown = fireCooldown; s.superTimer = superTimer; s.superEndTimer = superEndTimer;
-    s.oneUpTimer = oneUpTimer; s.energyUpTimer = energyUpTimer; s.taraOkTimer = taraOkTimer;
+    s.dying = dying;
+    s.gameOver = gameOver;
+    s.jumpRequest = jumpRequest;
+    s.inPit = inPit;
+    s.airborne = airborne;
+    s.energy = energy;
+    s.maxEnergy = maxEnergy;
+    s.lives = lives;
+    s.level = level;
+    s.spawnIndex = spawnIndex;
+    s.lastFuelLevel = lastFuelLevel;
+    s.fireCycle = fireCycle;
+    s.firePower = firePower;
+    s.rocketsOn = rocketsOn;
+    s.dropGuaranteed = dropGuaranteed;
+    s.score = score;
+    s.hiScore = hiScore;
+    s.nextLifeScore = nextLifeScore;
+    s.baseBonus = baseBonus;
+    s.baseBonusLeft = baseBonusLeft;
+    s.deathTimer = deathTimer;
+    s.baseTimer = baseTimer;
+    s.cameraX = cameraX;
+    s.playerX = playerX;
+    s.playerY = playerY;
+    s.playerVY = playerVY;
+    s.gravity = gravity;
+    s.speedFactor = speedFactor;
+    s.runSpeed = runSpeed;
+    s.runDistance = runDistance;
+    s.nextSpawnX = nextSpawnX;
+    s.lastPitEnd = lastPitEnd;
+    s.invulnTimer = invulnTimer;
+    s.mud = mud;
+    s.maxMud = maxMud;
+    s.fireCooldown = fireCooldown;
+    s.superTimer = superTimer;
+    s.superEndTimer = superEndTimer;
+    s.oneUpTimer = oneUpTimer;
+    s.energyUpTimer = energyUpTimer;
+    s.taraOkTimer = taraOkTimer;
 }
 
 void restore() {
@@ -110,18 +139,47 @@ void restore() {
     copyPool(blastX, s.blastX);
     copyPool(blastY, s.blastY);
     copyPool(blastLife, s.blastLife);
-    dying = s.dying; gameOver = s.gameOver; jumpRequest = s.jumpRequest; inPit = s.inPit;
-    airborne = s.airborne; energy = s.energy; maxEnergy = s.maxEnergy; lives = s.lives;
-    level = s.level; spawnIndex = s.spawnIndex; lastFuelLevel = s.lastFuelLevel;
-    fireCycle = s.fireCycle; firePower = s.firePower; rocketsOn = s.rocketsOn;
-    dropGuaranteed = s.dropGuaranteed; score = s.score; hiScore = s.hiScore;
-    nextLifeScore = s.nextLifeScore; baseBonus = s.baseBonus; baseBonusLeft = s.baseBonusLeft;
-    deathTimer = s.deathTimer; baseTimer = s.baseTimer; cameraX = s.cameraX; playerX = s.playerX;
-    playerY = s.playerY; playerVY = s.playerVY; gravity = s.gravity; speedFactor = s.speedFactor;
-    runSpeed = s.runSpeed; runDistance = s.runDistance; nextSpawnX = s.nextSpawnX;
-    lastPitEnd = s.lastPitEnd; invulnTimer = s.invulnTimer; mud = s.mud; maxMud = s.maxMud;
-    fireCooldown = s.fireCooldown; superTimer = s.superTimer; superEndTimer = s.superEndTimer;
-    oneUpTimer = s.oneUpTimer; energyUpTimer = s.energyUpTimer; taraOkTimer = s.taraOkTimer;
+    dying = s.dying;
+    gameOver = s.gameOver;
+    jumpRequest = s.jumpRequest;
+    inPit = s.inPit;
+    airborne = s.airborne;
+    energy = s.energy;
+    maxEnergy = s.maxEnergy;
+    lives = s.lives;
+    level = s.level;
+    spawnIndex = s.spawnIndex;
+    lastFuelLevel = s.lastFuelLevel;
+    fireCycle = s.fireCycle;
+    firePower = s.firePower;
+    rocketsOn = s.rocketsOn;
+    dropGuaranteed = s.dropGuaranteed;
+    score = s.score;
+    hiScore = s.hiScore;
+    nextLifeScore = s.nextLifeScore;
+    baseBonus = s.baseBonus;
+    baseBonusLeft = s.baseBonusLeft;
+    deathTimer = s.deathTimer;
+    baseTimer = s.baseTimer;
+    cameraX = s.cameraX;
+    playerX = s.playerX;
+    playerY = s.playerY;
+    playerVY = s.playerVY;
+    gravity = s.gravity;
+    speedFactor = s.speedFactor;
+    runSpeed = s.runSpeed;
+    runDistance = s.runDistance;
+    nextSpawnX = s.nextSpawnX;
+    lastPitEnd = s.lastPitEnd;
+    invulnTimer = s.invulnTimer;
+    mud = s.mud;
+    maxMud = s.maxMud;
+    fireCooldown = s.fireCooldown;
+    superTimer = s.superTimer;
+    superEndTimer = s.superEndTimer;
+    oneUpTimer = s.oneUpTimer;
+    energyUpTimer = s.energyUpTimer;
+    taraOkTimer = s.taraOkTimer;
 }
 
 // Fills the free hazard slots with flyers, slime monsters, rocks and ghosts spread over the
@@ -138,48 +196,48 @@ void crowdHazards() {
         h.x = cameraX + 300 + (n * 173) % 1500;
         h.routeKey = 20;
         switch (h.kind) {
-            case Ufo:
-                h.w = h.drawW = 144;
-                h.drawH = 110;
-                h.baseY = 120;
-                h.flightRate = 60;
-                h.flightAmplitude = 150;
-                break;
-            case Zok:
-                h.w = h.drawW = 448;
-                h.drawH = 294;
-                h.baseY = 70;
-                h.flightRate = 50;
-                h.flightAmplitude = 40;
-                break;
-            case Gloop:
-                h.w = h.drawW = 92;
-                h.drawH = 1.3146068f * 92;
-                break;
-            case TallRock:
-                h.w = h.drawW = 91;
-                h.drawH = 140;
-                h.tallRockRequiredHits = 2;
-                break;
-            case SpaceGhost:
-                h.w = h.drawW = 120;
-                h.drawH = 180;
-                break;
-            case Masso:
-                h.w = h.drawW = 125;
-                h.drawH = 128;
-                h.rollSpeed = 112;
-                h.bounceDelay = 0.65f;
-                break;
-            case LowRock:
-                h.w = h.drawW = 128;
-                h.drawH = 69;
-                break;
-            case Tara:
-                h.w = h.drawW = 58;
-                h.drawH = 145;
-                h.taraEntered = 1;
-                break;
+        case Ufo:
+            h.w = h.drawW = 144;
+            h.drawH = 110;
+            h.baseY = 120;
+            h.flightRate = 60;
+            h.flightAmplitude = 150;
+            break;
+        case Zok:
+            h.w = h.drawW = 448;
+            h.drawH = 294;
+            h.baseY = 70;
+            h.flightRate = 50;
+            h.flightAmplitude = 40;
+            break;
+        case Gloop:
+            h.w = h.drawW = 92;
+            h.drawH = 1.3146068f * 92;
+            break;
+        case TallRock:
+            h.w = h.drawW = 91;
+            h.drawH = 140;
+            h.tallRockRequiredHits = 2;
+            break;
+        case SpaceGhost:
+            h.w = h.drawW = 120;
+            h.drawH = 180;
+            break;
+        case Masso:
+            h.w = h.drawW = 125;
+            h.drawH = 128;
+            h.rollSpeed = 112;
+            h.bounceDelay = 0.65f;
+            break;
+        case LowRock:
+            h.w = h.drawW = 128;
+            h.drawH = 69;
+            break;
+        case Tara:
+            h.w = h.drawW = 58;
+            h.drawH = 145;
+            h.taraEntered = 1;
+            break;
         }
         h.y = groundY(h.x + h.w / 2) - h.drawH + 2;
         if (h.kind == Ufo || h.kind == Zok) h.y = 150;
@@ -191,8 +249,13 @@ void fillParticlesAndDebris(bool debris) {
     for (int i = 0; i < bloodParticleCount - 24; i++) {
         TBloodParticle& p = bloodParticles[i];
         // Sprays start at body height, from just above the ground up to the flyers.
-        p = {cameraX + (i * 37) % 1366, 380.0f + (i * 13) % 220, (i % 2 ? 1 : -1) * 120.0f,
-             -100.0f - (i * 7) % 400, 0.75f, 6, i % 4};
+        p = {cameraX + (i * 37) % 1366,
+             380.0f + (i * 13) % 220,
+             (i % 2 ? 1 : -1) * 120.0f,
+             -100.0f - (i * 7) % 400,
+             0.75f,
+             6,
+             i % 4};
     }
     for (int i = 0; debris && i < slimeCount - 8; i++)
         spawnSlime(cameraX + 100 + (i * 29) % 1200, 200, 80, -250, i % 3, true);
@@ -285,8 +348,7 @@ void BM_LogicStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["steps_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["allocs_per_step"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["allocs_total"] = static_cast<double>(allocations);
     // Allocations of the whole program before the timed loop: shows the counter is live.
     state.counters["allocs_before"] = static_cast<double>(before);
@@ -299,8 +361,7 @@ void BM_LogicStep(benchmark::State& state) {
     state.counters["debris_resting"] = resting;
     state.counters["hazards_alive_end"] = alive;
     // Every step should be a normal one; anything else would measure the wrong thing.
-    state.counters["normal_step_share"] =
-        static_cast<double>(normalSteps) / static_cast<double>(state.iterations());
+    state.counters["normal_step_share"] = static_cast<double>(normalSteps) / static_cast<double>(state.iterations());
 }
 // Reference for ratios on a shared, noisy machine: one groundY call (two sines), the unit
 // the step's particle and debris updates are made of.

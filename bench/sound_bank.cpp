@@ -19,13 +19,12 @@ struct BankFile {
 };
 
 const BankFile bankFiles[] = {
-    {"salto.wav", 0},       {"mortenemici.wav", 0}, {"esplosione.wav", 0}, {"rock.wav", 0},
-    {"spalt.wav", 0},       {"taradead.wav", 0},    {"taraok.wav", 0},     {"base.wav", 0},
-    {"suonocacca.wav", 0},  {"ufo.ogg", 1},         {"ovnix.wav", 1},      {"morteplayer.wav", 0},
-    {"fire.wav", 0},        {"nofango.wav", 0},     {"spacedead.wav", 0},  {"intro.ogg", 0},
-    {"musica.ogg", 0},      {"saints.ogg", 0},      {"popeye.ogg", 0},     {"pacland.ogg", 0},
-    {"bonus.wav", 0},       {"corre.wav", 0},       {"mario.wav", 0},      {"super.ogg", 1},
-    {"shotgun.wav", 0},     {"rocket.wav", 0},
+    {"salto.wav", 0},    {"mortenemici.wav", 0}, {"esplosione.wav", 0}, {"rock.wav", 0},       {"spalt.wav", 0},
+    {"taradead.wav", 0}, {"taraok.wav", 0},      {"base.wav", 0},       {"suonocacca.wav", 0}, {"ufo.ogg", 1},
+    {"ovnix.wav", 1},    {"morteplayer.wav", 0}, {"fire.wav", 0},       {"nofango.wav", 0},    {"spacedead.wav", 0},
+    {"intro.ogg", 0},    {"musica.ogg", 0},      {"saints.ogg", 0},     {"popeye.ogg", 0},     {"pacland.ogg", 0},
+    {"bonus.wav", 0},    {"corre.wav", 0},       {"mario.wav", 0},      {"super.ogg", 1},      {"shotgun.wav", 0},
+    {"rocket.wav", 0},
 };
 constexpr int bankSize = sizeof bankFiles / sizeof bankFiles[0];
 

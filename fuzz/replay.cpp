@@ -1,10 +1,10 @@
 // Any bytes as a replay file: the parser accepts or refuses with a reason, never crashes, and
 // what it accepts formats back to a file it reads the same way.
+#include "sim/replay.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "sim/replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

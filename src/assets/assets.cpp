@@ -1,5 +1,4 @@
 #include "assets/assets.h"
-#include "platform/maths.h"
 
 #include <cmath>
 #include <iterator>
@@ -132,23 +131,19 @@ void buildMassoProfileFromStore() {
 
 std::string flag(const void* handle) { return handle ? "1" : "0"; }
 
-std::string bytesLine(const std::string& name) {
-    return name + ": " + intToString(embeddedLength(name)) + " bytes";
-}
+std::string bytesLine(const std::string& name) { return name + ": " + intToString(embeddedLength(name)) + " bytes"; }
 
 void writeReport() {
     Stream* report = writeFile(appDir() + "/resources_debug.txt");
     if (!report) return;
     writeLine(report, bytesLine("squared.ttf") + "; loaded: " + flag(smallFont));
     static const char* const lengths[] = {
-        "vite.png",        "zok_anim.png",    "zok.png",         "gloop.png",
-        "rororu_anim.png", "hud_font.png",    "bullet.png",      "air.png",
-        "verticalpoop.png", "poop.png",       "slime1.png",      "slime2.png",
-        "slime3.png",      "dragon3.png",     "dragon1.png",     "dragon2.png",
-        "rock_low.png",    "rock_tall.png",   "frammento1.png",  "frammento2.png",
-        "frammento3.png",  "ufo_anim.png",    "salto.wav",       "mortenemici.wav",
-        "esplosione.wav",  "spalt.wav",       "suonocacca.wav",  "morteplayer.wav",
-        "fire.wav",        "intro.ogg",       "musica.ogg",
+        "vite.png",       "zok_anim.png",   "zok.png",          "gloop.png",       "rororu_anim.png", "hud_font.png",
+        "bullet.png",     "air.png",        "verticalpoop.png", "poop.png",        "slime1.png",      "slime2.png",
+        "slime3.png",     "dragon3.png",    "dragon1.png",      "dragon2.png",     "rock_low.png",    "rock_tall.png",
+        "frammento1.png", "frammento2.png", "frammento3.png",   "ufo_anim.png",    "salto.wav",       "mortenemici.wav",
+        "esplosione.wav", "spalt.wav",      "suonocacca.wav",   "morteplayer.wav", "fire.wav",        "intro.ogg",
+        "musica.ogg",
     };
     for (const char* name : lengths) writeLine(report, bytesLine(name));
     for (const ImageEntry& entry : imageTable) {
@@ -206,8 +201,7 @@ int loadAssets() {
         setImage(*entry.handle, loaded);
     }
     // The boulder turns about its centre; its outline comes from its pixels.
-    if (massoImage)
-        setImageHandle(massoImage, imageWidth(massoImage) * 0.5f, imageHeight(massoImage) * 0.5f);
+    if (massoImage) setImageHandle(massoImage, imageWidth(massoImage) * 0.5f, imageHeight(massoImage) * 0.5f);
     buildMassoProfileFromStore();
 
     writeReport();

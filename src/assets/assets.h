@@ -55,9 +55,9 @@ extern float massoProfile[360];
 struct ImageEntry {
     Image** handle;
     const char* file;
-    const char* name;  // the handle's name, as the report gives it
+    const char* name;                  // the handle's name, as the report gives it
     int cellWidth, cellHeight, cells;  // an animation sheet; cells 0: a single image
-    int report;        // how the report shows it (one of the values below)
+    int report;                        // how the report shows it (one of the values below)
 };
 enum : int {
     ReportNone = 0,

@@ -111,9 +111,7 @@ const ReportEntry reportLines[] = {
     {"shotgun.wav: ", &shotgunSound},
 };
 
-bool isFreeaudio(const std::string& driver) {
-    return startsWith(lowerCase(driver), "freeaudio");
-}
+bool isFreeaudio(const std::string& driver) { return startsWith(lowerCase(driver), "freeaudio"); }
 
 // Tries the drivers in order of preference and keeps the first that starts: a "freeaudio"
 // driver, then "DirectSound", then whichever driver the platform offers first.

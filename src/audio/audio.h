@@ -46,9 +46,9 @@ void initAudio();
 // Stops every channel, frees the bank and puts the audio state back as before initAudio.
 void freeAudio();
 void playSound(Sound* sound);  // fire and forget at volume 1.0; nothing when not loaded
-void startLevelMusic();   // the track of musicIndex on musicChannel, or the first loaded one
-void startSuperMusic();   // super.ogg on musicChannel, when it is loaded
-void stopLevelMusic();    // stops musicChannel and empties it
+void startLevelMusic();        // the track of musicIndex on musicChannel, or the first loaded one
+void startSuperMusic();        // super.ogg on musicChannel, when it is loaded
+void stopLevelMusic();         // stops musicChannel and empties it
 // Ends the intro and super music; level music unless atBase (a base sequence is running).
 void resumeLevelMusic(bool atBase);
 // One hum per saucer type while such a saucer is on screen.

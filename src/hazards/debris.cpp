@@ -261,8 +261,8 @@ void zokBurst(THazard& h) {
 void ghostBurst(THazard& h) {
     float cx = h.x + h.w / 2;
     float b = h.y + 0.45f * h.drawH;
-    spawnDebris(cx - 10, b - 42, -35, -285, 11);   // head
-    spawnDebris(cx - 24, b + 8, -135, -235, 12);   // legs
+    spawnDebris(cx - 10, b - 42, -35, -285, 11);  // head
+    spawnDebris(cx - 24, b + 8, -135, -235, 12);  // legs
     spawnDebris(cx + 18, b + 4, 120, -225, 12);
     spawnDebris(cx - 40, b - 10, -175, -255, 13);  // arms
     spawnDebris(cx + 42, b - 6, 185, -245, 13);

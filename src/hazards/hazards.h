@@ -48,7 +48,7 @@ void ghostBurst(THazard& h);
 void taraBurst(THazard& h);
 void updateSlimes(float dt);
 void updateDragonBits(float dt);
-Image* slimeImage(int kind);   // nullptr when missing
+Image* slimeImage(int kind);  // nullptr when missing
 // Slime sizes (kinds 0, 1, 2; width, height) when the image is missing.
 constexpr float slimeFallbackSize[3][2] = {{27, 14}, {32, 31}, {42, 24}};
 Image* debrisImage(int kind);  // nullptr when missing

@@ -24,8 +24,8 @@ bool hitsOutline(const HitOutline& outline, float sx, float y, float rx, float r
 }
 
 // The bounding box first: a miss costs four comparisons.
-bool hitsBoxedOutline(const HitOutline& outline, float sx, float y, float bw, float bh, float rx, float ry,
-                      float rw, float rh) {
+bool hitsBoxedOutline(const HitOutline& outline, float sx, float y, float bw, float bh, float rx, float ry, float rw,
+                      float rh) {
     return overlaps(sx, sx + bw, y, y + bh, rx, ry, rw, rh) && hitsOutline(outline, sx, y, rx, ry, rw, rh);
 }
 
@@ -230,8 +230,8 @@ bool hazardHit(const THazard& h, float rx, float ry, float rw, float rh) {
     case LowRock: return hitsBoxedOutline(lowRockOutline(), sx, h.y, h.drawW, h.drawH, rx, ry, rw, rh);
     case TallRock: return hitsBoxedOutline(tallRockOutline(), sx, h.y, h.drawW, h.drawH, rx, ry, rw, rh);
     case Ufo:
-        return hitsBoxedOutline(h.extraUfo == 1 ? ovnixOutline() : saucerOutline(), sx, h.y, h.drawW, h.drawH,
-                                rx, ry, rw, rh);
+        return hitsBoxedOutline(h.extraUfo == 1 ? ovnixOutline() : saucerOutline(), sx, h.y, h.drawW, h.drawH, rx, ry,
+                                rw, rh);
     case Zok: return hitsBoxedOutline(zokOutline(zokFrame(h)), sx, h.y, 448, 294, rx, ry, rw, rh);
     case Gloop: {
         float left = sx + (h.w - h.drawW) / 2;
@@ -244,8 +244,7 @@ bool hazardHit(const THazard& h, float rx, float ry, float rw, float rh) {
         float qy = std::clamp(cy, ry, ry + rh) - cy;
         return qx * qx + qy * qy < 4096;
     }
-    case Tara:
-        return h.taraEntered == 1 && overlaps(sx + 8, sx + h.w - 8, h.y + 13, h.y + h.drawH, rx, ry, rw, rh);
+    case Tara: return h.taraEntered == 1 && overlaps(sx + 8, sx + h.w - 8, h.y + 13, h.y + h.drawH, rx, ry, rw, rh);
     case Fuel: return overlaps(sx + 5, sx + h.w - 5, h.y + 5, h.y + h.drawH - 5, rx, ry, rw, rh);
     case SpaceGhost:
         return h.ghostHits <= 6 && overlaps(sx + 0.46f * h.w, sx + 0.92f * h.w, h.y + 0.03f * h.drawH,
@@ -315,9 +314,12 @@ void contactOutcome(THazard& h) {
     bool rock = h.kind == LowRock || h.kind == TallRock || h.kind == Masso;
     if (superTimer > 0) {
         // The super player destroys what it runs into.
-        if (rock) rockBurst(h);
-        else if (h.kind == Zok) zokBurst(h);
-        else if (h.kind == Gloop) gloopBurst(h);
+        if (rock)
+            rockBurst(h);
+        else if (h.kind == Zok)
+            zokBurst(h);
+        else if (h.kind == Gloop)
+            gloopBurst(h);
         kill(h);
         return;
     }

@@ -30,8 +30,7 @@ void moveZok(THazard& h) {
         // The second poop is aimed: released where the running player will be when it lands.
         float p = std::max(playerY - 315.22f - h.y, 0.0f);
         float tf = static_cast<float>((maths::sqrt(static_cast<double>(p * 1300 + 1600)) - 40) / 650);
-        if (playerX + 8 + tf * runSpeed >= dx + 20 && playerX - 20 < dx + 20 && dropPoop(h))
-            h.drops = 2;
+        if (playerX + 8 + tf * runSpeed >= dx + 20 && playerX - 20 < dx + 20 && dropPoop(h)) h.drops = 2;
     }
 }
 
@@ -85,7 +84,8 @@ void moveMasso(THazard& h, float sx) {
         h.rollSpeed = std::max(std::min(h.rollSpeed + 9.8f * s, 336.0f), 91.0f);
         h.x -= h.rollSpeed * dt;
         // Turns like a wheel of radius 64 along the slope.
-        h.phase = static_cast<float>(h.phase - maths::sqrt(static_cast<double>(s * s + 1)) * 0.895246875 * h.rollSpeed * dt);
+        h.phase =
+            static_cast<float>(h.phase - maths::sqrt(static_cast<double>(s * s + 1)) * 0.895246875 * h.rollSpeed * dt);
         h.phase -= std::floor(h.phase / 360) * 360;
         if (h.bounceHeight > 0 || h.bounceVelocity > 0) {
             h.bounceVelocity -= 8;

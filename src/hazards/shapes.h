@@ -13,6 +13,6 @@ struct HitOutline {
 
 HitOutline lowRockOutline();
 HitOutline tallRockOutline();
-HitOutline saucerOutline();  // the plain saucer
-HitOutline ovnixOutline();   // the ovnix saucer
+HitOutline saucerOutline();        // the plain saucer
+HitOutline ovnixOutline();         // the ovnix saucer
 HitOutline zokOutline(int frame);  // frame 0 or 1 of the dragon's wings

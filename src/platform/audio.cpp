@@ -16,7 +16,7 @@ struct ChannelSlot {
     int serial = 0;          // of the handle last given out for this slot; 0: never used
     Sound* sound = nullptr;  // what the slot last started
     float volume = 1.0f;
-    int startMs = 0;         // silent backend: when it started, in milliSecs()
+    int startMs = 0;  // silent backend: when it started, in milliSecs()
     bool silentActive = false;
 };
 
@@ -83,9 +83,7 @@ void audioLayerInit(Backend backend) {
     silentFailing.clear();
 }
 
-void audioLayerShutdown() {
-    closeDevice();
-}
+void audioLayerShutdown() { closeDevice(); }
 
 void audioLayerPause(bool paused) {
     if (deviceOpen && mixerBackend()) {
@@ -93,8 +91,7 @@ void audioLayerPause(bool paused) {
     }
 }
 
-void audioLayerSetSilentDrivers(const std::vector<std::string>& offered,
-                                const std::vector<std::string>& failing) {
+void audioLayerSetSilentDrivers(const std::vector<std::string>& offered, const std::vector<std::string>& failing) {
     if (!mixerBackend()) {
         closeDevice();
     }
@@ -121,9 +118,7 @@ bool setAudioDriver(const std::string& name) {
     }
     // One driver at a time: the previous device closes before the next one opens.
     closeDevice();
-    bool opened = mixerBackend()
-                      ? mixerOpen(name)
-                      : std::count(silentFailing.begin(), silentFailing.end(), name) == 0;
+    bool opened = mixerBackend() ? mixerOpen(name) : std::count(silentFailing.begin(), silentFailing.end(), name) == 0;
     if (!opened) {
         return false;
     }
@@ -226,9 +221,7 @@ bool channelPlaying(Channel channel) {
     return index >= 0 && slotBusy(index);
 }
 
-float soundSeconds(Sound* sound) {
-    return sound == nullptr ? 0.0f : static_cast<float>(sound->seconds);
-}
+float soundSeconds(Sound* sound) { return sound == nullptr ? 0.0f : static_cast<float>(sound->seconds); }
 
 size_t soundBytes(Sound* sound) {
     if (sound == nullptr) return 0;

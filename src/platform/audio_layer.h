@@ -22,8 +22,7 @@ void audioLayerPause(bool paused);
 // Test hook: the drivers the silent layer offers, in order, and those of them that fail to
 // start. audioLayerInit resets it to the one driver "silent"; an empty list means no driver at
 // all. Closes an open silent driver.
-void audioLayerSetSilentDrivers(const std::vector<std::string>& offered,
-                                const std::vector<std::string>& failing = {});
+void audioLayerSetSilentDrivers(const std::vector<std::string>& offered, const std::vector<std::string>& failing = {});
 
 // The bytes of decoded audio a loaded sound holds in memory (0 for an empty handle).
 size_t soundBytes(Sound* sound);
@@ -44,12 +43,12 @@ constexpr int channelSlotStride = 64;
 struct Mix_Chunk;
 
 struct Sound {
-    Mix_Chunk* chunk = nullptr;  // mixer backend: the decoded, device-format samples
-    EmbeddedFile source{};       // mixer backend: the file, for a decode after loading
+    Mix_Chunk* chunk = nullptr;        // mixer backend: the decoded, device-format samples
+    EmbeddedFile source{};             // mixer backend: the file, for a decode after loading
     std::atomic<bool> pending{false};  // mixer backend: queued for decoding, chunk not made yet
     bool loops = false;
-    double seconds = 0;          // length of one pass
-    size_t bytes = 0;            // decoded bytes held
+    double seconds = 0;  // length of one pass
+    size_t bytes = 0;    // decoded bytes held
 };
 
 std::vector<std::string> mixerDrivers();

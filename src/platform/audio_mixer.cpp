@@ -26,8 +26,8 @@
 #include <cstdio>
 
 #include "platform/audio_layer.h"
-#include "platform/ogg_memory.h"
 #include "platform/internal.h"
+#include "platform/ogg_memory.h"
 
 namespace {
 
@@ -216,8 +216,7 @@ std::vector<std::string> mixerDrivers() {
         static bool told = false;
         if (names.empty() && !told) {
             told = true;
-            std::fprintf(stderr, "fangorama: SDL_AUDIODRIVER=%s names no audio driver here; no sound\n",
-                         asked);
+            std::fprintf(stderr, "fangorama: SDL_AUDIODRIVER=%s names no audio driver here; no sound\n", asked);
         }
         return names;
     }
@@ -253,8 +252,7 @@ bool mixerOpen(const std::string& name) {
     Mix_Init(MIX_INIT_OGG);
     // No format changes allowed: SDL converts to the device's own rate while playing, so the
     // sounds need no resampling at load time whatever the device runs at.
-    if (Mix_OpenAudioDevice(outputRate, AUDIO_S16SYS, outputChannels, outputChunkFrames, nullptr,
-                            0) != 0) {
+    if (Mix_OpenAudioDevice(outputRate, AUDIO_S16SYS, outputChannels, outputChunkFrames, nullptr, 0) != 0) {
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -338,9 +336,7 @@ bool mixerStart(int slot, Sound* sound) {
     return true;
 }
 
-void mixerVolume(int slot, float volume) {
-    Mix_Volume(slot, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
-}
+void mixerVolume(int slot, float volume) { Mix_Volume(slot, static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f)); }
 
 void mixerStop(int slot) { Mix_HaltChannel(slot); }
 

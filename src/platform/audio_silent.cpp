@@ -47,8 +47,7 @@ bool decodeWave(const EmbeddedFile& file, Sound& sound) {
     SDL_AudioSpec spec;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data, file.length), 1, &spec, &samples,
-                       &length) == nullptr) {
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data, file.length), 1, &spec, &samples, &length) == nullptr) {
         return false;
     }
     double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
@@ -85,8 +84,7 @@ bool silentDecode(const EmbeddedFile& file, Sound& sound) {
         sound.seconds = known->second.seconds;
         return known->second.decoded;
     }
-    bool decoded = std::memcmp(file.data, "OggS", 4) == 0 ? decodeVorbis(file, sound)
-                                                          : decodeWave(file, sound);
+    bool decoded = std::memcmp(file.data, "OggS", 4) == 0 ? decodeVorbis(file, sound) : decodeWave(file, sound);
     outcomes[key] = Outcome{decoded, sound.seconds};
     return decoded;
 }

@@ -77,10 +77,10 @@ bool platformInit(Backend chosen) {
     backend = chosen;
     errorText.clear();
     virtualMillis = 0;
-    desktopOrigin = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::system_clock::now().time_since_epoch())
-                                         .count() %
-                                     1000000000);
+    desktopOrigin = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() %
+        1000000000);
     clockFrozen = false;
     clockPaused = false;
     pausedTotal = 0;

@@ -18,9 +18,9 @@ int vsync = 1;  // the renderer starts with vsync on
 
 bool drawingEnabled = true;
 int failWindow = 0, failFullScreen = 0;
-std::vector<uint32_t> presented;   // headless: the canvas as last presented
+std::vector<uint32_t> presented;  // headless: the canvas as last presented
 HeadlessCanvas headlessCanvas = HeadlessCanvas::Software;
-bool readBack = true;              // headless OpenGL: read every presented frame back
+bool readBack = true;  // headless OpenGL: read every presented frame back
 
 SDL_Renderer* createDesktopRenderer(SDL_Window* win) {
     // OpenGL with vsync first; any renderer that works is better than no display.
@@ -40,8 +40,8 @@ bool openDesktop(int width, int height, bool fullScreen) {
 #else
     Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
 #endif
-    window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              width, height, flags);
+    window =
+        SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (!window) {
         setPlatformError(std::string("cannot open the window: ") + SDL_GetError());
         return false;

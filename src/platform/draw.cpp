@@ -148,10 +148,10 @@ void setAlpha(float a) { alpha = a; }
 void setBlend(int mode) {
     SDL_BlendMode next = SDL_BLENDMODE_BLEND;
     switch (mode) {
-        case 1: next = SDL_BLENDMODE_NONE; break;  // solid
-        case 4: next = SDL_BLENDMODE_ADD; break;   // light
-        case 5: next = SDL_BLENDMODE_MOD; break;   // shade
-        default: next = SDL_BLENDMODE_BLEND; break;
+    case 1: next = SDL_BLENDMODE_NONE; break;  // solid
+    case 4: next = SDL_BLENDMODE_ADD; break;   // light
+    case 5: next = SDL_BLENDMODE_MOD; break;   // shade
+    default: next = SDL_BLENDMODE_BLEND; break;
     }
     if (next == blend) return;
     drawFlush();
@@ -224,10 +224,13 @@ void flushSoftwarePrimitive(SDL_Renderer* r, SDL_Texture* texture, SDL_BlendMode
         }
         int w = 0, h = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        int u0 = static_cast<int>(std::lround(v[0].tex_coord.x * w)), u1 = static_cast<int>(std::lround(v[2].tex_coord.x * w));
-        int t0 = static_cast<int>(std::lround(v[0].tex_coord.y * h)), t1 = static_cast<int>(std::lround(v[2].tex_coord.y * h));
+        int u0 = static_cast<int>(std::lround(v[0].tex_coord.x * w)),
+            u1 = static_cast<int>(std::lround(v[2].tex_coord.x * w));
+        int t0 = static_cast<int>(std::lround(v[0].tex_coord.y * h)),
+            t1 = static_cast<int>(std::lround(v[2].tex_coord.y * h));
         // The texture runs the other way where the corners do: mirrored.
-        int flip = ((x1 < x0) != (u1 < u0) ? SDL_FLIP_HORIZONTAL : 0) | ((y1 < y0) != (t1 < t0) ? SDL_FLIP_VERTICAL : 0);
+        int flip =
+            ((x1 < x0) != (u1 < u0) ? SDL_FLIP_HORIZONTAL : 0) | ((y1 < y0) != (t1 < t0) ? SDL_FLIP_VERTICAL : 0);
         SDL_Rect src{std::min(u0, u1), std::min(t0, t1), std::abs(u1 - u0), std::abs(t1 - t0)};
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
@@ -295,8 +298,8 @@ void setBatching(bool enabled) {
 
 // Appends the local rectangle (left, top, w, h) at (x, y), turned and scaled by the current
 // transform, with the given texture coordinates.
-static void pushQuad(float x, float y, float left, float top, float w, float h, float u0, float v0,
-                     float u1, float v1) {
+static void pushQuad(float x, float y, float left, float top, float w, float h, float u0, float v0, float u1,
+                     float v1) {
     SDL_Color color = vertexColor();
     int base = static_cast<int>(vertices.size());
     primitives.push_back(Primitive{static_cast<int>(indices.size()), true});
@@ -308,8 +311,7 @@ static void pushQuad(float x, float y, float left, float top, float w, float h, 
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void drawQuad(const TextureRef& tex, const TexRect& cell, float x, float y, float left, float top,
-              float w, float h) {
+void drawQuad(const TextureRef& tex, const TexRect& cell, float x, float y, float left, float top, float w, float h) {
     useTexture(&tex);
     float u0 = static_cast<float>(cell.x) / tex.width, v0 = static_cast<float>(cell.y) / tex.height;
     float u1 = static_cast<float>(cell.x + cell.w) / tex.width;

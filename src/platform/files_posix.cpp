@@ -47,9 +47,7 @@ FolderEnvironment currentFolderEnvironment() {
     return env;
 }
 
-bool folderWritable(const std::string& dir) {
-    return !dir.empty() && access(dir.c_str(), W_OK | X_OK) == 0;
-}
+bool folderWritable(const std::string& dir) { return !dir.empty() && access(dir.c_str(), W_OK | X_OK) == 0; }
 
 // Non-blocking, so a FIFO or a device planted under one of the game's names never stalls it.
 // Reading takes regular files only; writing refuses FIFOs and sockets and truncates only once
@@ -162,8 +160,7 @@ std::vector<std::string> listFolder(const std::string& dir) {
     std::vector<std::string> names;
     if (DIR* d = opendir(dir.c_str())) {
         while (dirent* entry = readdir(d))
-            if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, ".."))
-                names.push_back(entry->d_name);
+            if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, "..")) names.push_back(entry->d_name);
         closedir(d);
     }
     return names;

@@ -3,10 +3,9 @@
 // user name works. Files are opened sharing read, write and delete, so that another copy of
 // the game can still replace the record while this one reads it.
 #define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cctype>
 #include <cstdio>
@@ -23,13 +22,12 @@ constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 // Windows' own words for the error, in one line.
 void noteError(DWORD error) {
     wchar_t* text = nullptr;
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr);
     std::string why = n && text ? utf8Path(text) : "";
     if (text) LocalFree(text);
-    while (!why.empty() && (std::isspace(static_cast<unsigned char>(why.back())) || why.back() == '.'))
-        why.pop_back();
+    while (!why.empty() && (std::isspace(static_cast<unsigned char>(why.back())) || why.back() == '.')) why.pop_back();
     setFileError(why.empty() ? "Windows error " + std::to_string(error) : why);
 }
 
@@ -111,8 +109,8 @@ bool folderWritable(const std::string& dir) {
 // Reading takes files on disk only (not a device such as CON, nor a pipe); writing refuses
 // pipes and truncates only once the file is known to be on disk. A folder cannot be opened.
 FILE* openStream(const std::string& path, bool writing) {
-    HANDLE handle = CreateFileW(widePath(path).c_str(), writing ? GENERIC_WRITE : GENERIC_READ, shareAll,
-                                nullptr, writing ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(widePath(path).c_str(), writing ? GENERIC_WRITE : GENERIC_READ, shareAll, nullptr,
+                                writing ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         noteError(GetLastError());
         return nullptr;
@@ -149,8 +147,7 @@ bool makeFolders(const std::string& dir) {
         if (i < dir.size() && dir[i] != '/' && dir[i] != '\\') continue;
         std::string part = dir.substr(0, i);
         if (isFolder(part) || isFolder(part + "/")) continue;
-        if (!CreateDirectoryW(widePath(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-            return false;
+        if (!CreateDirectoryW(widePath(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
     }
     return isFolder(dir);
 }

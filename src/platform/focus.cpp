@@ -30,9 +30,9 @@ const char* const glyphS[7] = {".####", "#....", "#....", ".###.", "....#", "...
 const char* const* const word[] = {glyphP, glyphA, glyphU, glyphS, glyphA};
 
 constexpr int letters = sizeof word / sizeof word[0];
-constexpr int cell = 14;     // pixels per block
-constexpr int outline = 4;   // dark rim around the letters
-constexpr int letterGap = 2; // blocks between letters
+constexpr int cell = 14;      // pixels per block
+constexpr int outline = 4;    // dark rim around the letters
+constexpr int letterGap = 2;  // blocks between letters
 constexpr int wordLeft = (canvasWidth - (letters * 5 + (letters - 1) * letterGap) * cell) / 2;
 constexpr int wordTop = 470;  // below the title's panel, above the ground
 
@@ -89,14 +89,14 @@ void focusWindowEvent(const SDL_WindowEvent& event) {
     Uint32 ours = displayWindowId();
     if (event.windowID != ours || (!desktop && ours != 0)) return;
     switch (event.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost = false; break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimised = true; break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
-        default: return;
+    case SDL_WINDOWEVENT_FOCUS_LOST: focusLost = true; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost = false; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: minimised = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
+    default: return;
     }
     update();
 }

@@ -30,8 +30,8 @@ std::string xdgFolder(const FolderEnvironment& env) {
 std::string appDataFolder(std::string appData) {
     for (char& c : appData)
         if (c == '\\') c = '/';
-    bool drive = appData.size() >= 3 && std::isalpha(static_cast<unsigned char>(appData[0])) &&
-                 appData[1] == ':' && appData[2] == '/';
+    bool drive = appData.size() >= 3 && std::isalpha(static_cast<unsigned char>(appData[0])) && appData[1] == ':' &&
+                 appData[2] == '/';
     bool share = appData.size() > 2 && appData[0] == '/' && appData[1] == '/';
     if (!drive && !share) return "";
     return withoutTrailingSlash(appData) + "/Fangorama";
@@ -45,8 +45,7 @@ std::string userFilesFolder(const FolderEnvironment& env) {
     return xdgFolder(env);
 }
 
-std::string chooseFilesFolder(const std::string& exeDir, const FolderProbe& writable,
-                              const FolderEnvironment& env) {
+std::string chooseFilesFolder(const std::string& exeDir, const FolderProbe& writable, const FolderEnvironment& env) {
     // A build tree or an unpacked portable copy keeps everything together, as it always has.
     if (!exeDir.empty() && writable(exeDir)) return exeDir;
     // An installed copy: the player's own folder, created when first needed.

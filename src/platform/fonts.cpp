@@ -17,8 +17,8 @@ constexpr int firstChar = 32, lastChar = 126, charCount = lastChar - firstChar +
 constexpr int glyphPadding = 2;
 
 struct Glyph {
-    TexRect rect;       // in the font's texture; empty for blanks
-    int left, top;      // offset of the bitmap from the pen's top-left
+    TexRect rect;   // in the font's texture; empty for blanks
+    int left, top;  // offset of the bitmap from the pen's top-left
     int advance;
 };
 
@@ -224,8 +224,8 @@ void drawText(const std::string& text, float x, float y) {
         if (c < firstChar || c > lastChar) continue;
         const Glyph& g = font->glyphs[c - firstChar];
         if (g.rect.w > 0)
-            drawQuad(font->texture, g.rect, x, y, -hx + pen + g.left, -hy + g.top,
-                     static_cast<float>(g.rect.w), static_cast<float>(g.rect.h));
+            drawQuad(font->texture, g.rect, x, y, -hx + pen + g.left, -hy + g.top, static_cast<float>(g.rect.w),
+                     static_cast<float>(g.rect.h));
         pen += g.advance;
     }
 }

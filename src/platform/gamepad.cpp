@@ -25,8 +25,8 @@ struct Pad {
     SDL_JoystickID id = -1;
     bool buttons[SDL_CONTROLLER_BUTTON_MAX] = {};
     bool stickLeft = false, stickRight = false, stickUp = false;
-    int backSince = 0;         // clock reading when Back went down
-    bool backLong = false;     // Back has been held long enough to mean Escape
+    int backSince = 0;      // clock reading when Back went down
+    bool backLong = false;  // Back has been held long enough to mean Escape
     bool holding[padKeyCount] = {};
 };
 
@@ -49,13 +49,13 @@ void updateDirection(bool& on, int value) {
 bool wants(const Pad& pad, int key) {
     const bool* b = pad.buttons;
     switch (key) {
-        case KeyUp: return b[SDL_CONTROLLER_BUTTON_A] || b[SDL_CONTROLLER_BUTTON_DPAD_UP] || pad.stickUp;
-        case KeyLeft: return b[SDL_CONTROLLER_BUTTON_DPAD_LEFT] || pad.stickLeft;
-        case KeyRight: return b[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] || pad.stickRight;
-        case KeySpace: return b[SDL_CONTROLLER_BUTTON_X] || b[SDL_CONTROLLER_BUTTON_B];
-        case KeyEnter: return b[SDL_CONTROLLER_BUTTON_START];
-        case KeyEscape: return pad.backLong;
-        default: return false;
+    case KeyUp: return b[SDL_CONTROLLER_BUTTON_A] || b[SDL_CONTROLLER_BUTTON_DPAD_UP] || pad.stickUp;
+    case KeyLeft: return b[SDL_CONTROLLER_BUTTON_DPAD_LEFT] || pad.stickLeft;
+    case KeyRight: return b[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] || pad.stickRight;
+    case KeySpace: return b[SDL_CONTROLLER_BUTTON_X] || b[SDL_CONTROLLER_BUTTON_B];
+    case KeyEnter: return b[SDL_CONTROLLER_BUTTON_START];
+    case KeyEscape: return pad.backLong;
+    default: return false;
     }
 }
 
@@ -106,40 +106,34 @@ void removePad(SDL_JoystickID id) {
 
 void gamepadEvent(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_CONTROLLERDEVICEADDED:
-            addPad(event.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            removePad(event.cdevice.which);
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            Pad* pad = findPad(event.cbutton.which);
-            int button = event.cbutton.button;
-            if (!pad || button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) break;
-            bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            if (button == SDL_CONTROLLER_BUTTON_BACK && down && !pad->buttons[button])
-                pad->backSince = liveMillis();
-            if (button == SDL_CONTROLLER_BUTTON_BACK && !down) pad->backLong = false;
-            pad->buttons[button] = down;
-            sync(*pad);
-            break;
+    case SDL_CONTROLLERDEVICEADDED: addPad(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: removePad(event.cdevice.which); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        Pad* pad = findPad(event.cbutton.which);
+        int button = event.cbutton.button;
+        if (!pad || button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) break;
+        bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        if (button == SDL_CONTROLLER_BUTTON_BACK && down && !pad->buttons[button]) pad->backSince = liveMillis();
+        if (button == SDL_CONTROLLER_BUTTON_BACK && !down) pad->backLong = false;
+        pad->buttons[button] = down;
+        sync(*pad);
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        Pad* pad = findPad(event.caxis.which);
+        if (!pad) break;
+        int value = event.caxis.value;
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            updateDirection(pad->stickLeft, -value);
+            updateDirection(pad->stickRight, value);
+        } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            updateDirection(pad->stickUp, -value);  // y grows downward
         }
-        case SDL_CONTROLLERAXISMOTION: {
-            Pad* pad = findPad(event.caxis.which);
-            if (!pad) break;
-            int value = event.caxis.value;
-            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                updateDirection(pad->stickLeft, -value);
-                updateDirection(pad->stickRight, value);
-            } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-                updateDirection(pad->stickUp, -value);  // y grows downward
-            }
-            sync(*pad);
-            break;
-        }
-        default:
-            break;
+        sync(*pad);
+        break;
+    }
+    default: break;
     }
 }
 

@@ -105,8 +105,8 @@ bool placeOnPage(AtlasPage& page, int w, int h, int& outX, int& outY) {
 }
 
 // Uploads one cell (a w x h window of the sheet at sx, sy) and returns where it went.
-bool packCell(const std::vector<uint32_t>& sheet, int sheetWidth, int sx, int sy, int w, int h,
-              TextureRef& outPage, TexRect& outRect) {
+bool packCell(const std::vector<uint32_t>& sheet, int sheetWidth, int sx, int sy, int w, int h, TextureRef& outPage,
+              TexRect& outRect) {
     int blockW = w + 2 * pagePadding, blockH = h + 2 * pagePadding;
     AtlasPage* target = nullptr;
     int x = 0, y = 0;
@@ -156,8 +156,8 @@ Image* makeImage(const std::string& name, int cellWidth, int cellHeight, int fir
     for (int i = first; i < first + count; i++) {
         TextureRef page;
         TexRect rect;
-        if (!packCell(argb, width, (i % across) * cellWidth, (i / across) * cellHeight, cellWidth,
-                      cellHeight, page, rect))
+        if (!packCell(argb, width, (i % across) * cellWidth, (i / across) * cellHeight, cellWidth, cellHeight, page,
+                      rect))
             return nullptr;
         image->pages.push_back(page);
         image->cells.push_back(rect);
@@ -173,8 +173,7 @@ bool decodePngFile(const EmbeddedFile* file, int& width, int& height, std::vecto
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, file->data, static_cast<size_t>(file->length)))
-        return false;
+    if (!png_image_begin_read_from_memory(&image, file->data, static_cast<size_t>(file->length))) return false;
     // BGRA bytes are ARGB words on a little-endian machine.
     image.format = PNG_FORMAT_BGRA;
     if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
@@ -314,8 +313,7 @@ void releaseDisplayImages() {
 
 Image* loadImage(const std::string& name, int flags) { return makeImage(name, 0, 0, 0, 1); }
 
-Image* loadAnimImage(const std::string& name, int cellWidth, int cellHeight, int first, int count,
-                     int flags) {
+Image* loadAnimImage(const std::string& name, int cellWidth, int cellHeight, int first, int count, int flags) {
     if (cellWidth <= 0 || cellHeight <= 0) return nullptr;
     return makeImage(name, cellWidth, cellHeight, first, count);
 }

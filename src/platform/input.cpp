@@ -11,9 +11,9 @@
 
 namespace {
 
-bool held[keyCodeCount];          // as the game reads it: some holder holds the key
+bool held[keyCodeCount];  // as the game reads it: some holder holds the key
 bool keyboardHeld[keyCodeCount];
-int padHolds[keyCodeCount];       // pads holding the key
+int padHolds[keyCodeCount];  // pads holding the key
 int hits[keyCodeCount];
 bool closeRequested = false;
 // Frame input: events are taken in once per pass by platformBeginFrame, not by each call.
@@ -72,26 +72,30 @@ int virtualKey(SDL_Keycode code) {
     if (code >= SDLK_0 && code <= SDLK_9) return '0' + (code - SDLK_0);
     if (code >= SDLK_F1 && code <= SDLK_F12) return 112 + (code - SDLK_F1);
     switch (code) {
-        case SDLK_BACKSPACE: return 8;
-        case SDLK_TAB: return 9;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyEnter;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-        case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-        case SDLK_LALT: case SDLK_RALT: return 18;
-        case SDLK_PAUSE: return 19;
-        case SDLK_ESCAPE: return KeyEscape;
-        case SDLK_SPACE: return KeySpace;
-        case SDLK_PAGEUP: return 33;
-        case SDLK_PAGEDOWN: return 34;
-        case SDLK_END: return 35;
-        case SDLK_HOME: return 36;
-        case SDLK_LEFT: return KeyLeft;
-        case SDLK_UP: return KeyUp;
-        case SDLK_RIGHT: return KeyRight;
-        case SDLK_DOWN: return 40;
-        case SDLK_INSERT: return 45;
-        case SDLK_DELETE: return 46;
-        default: return 0;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyEnter;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return 17;
+    case SDLK_LALT:
+    case SDLK_RALT: return 18;
+    case SDLK_PAUSE: return 19;
+    case SDLK_ESCAPE: return KeyEscape;
+    case SDLK_SPACE: return KeySpace;
+    case SDLK_PAGEUP: return 33;
+    case SDLK_PAGEDOWN: return 34;
+    case SDLK_END: return 35;
+    case SDLK_HOME: return 36;
+    case SDLK_LEFT: return KeyLeft;
+    case SDLK_UP: return KeyUp;
+    case SDLK_RIGHT: return KeyRight;
+    case SDLK_DOWN: return 40;
+    case SDLK_INSERT: return 45;
+    case SDLK_DELETE: return 46;
+    default: return 0;
     }
 }
 
@@ -101,41 +105,37 @@ void pumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_KEYDOWN: {
-                // Auto-repeat is not a new press.
-                if (event.key.repeat) break;
-                SDL_Keycode code = event.key.keysym.sym;
-                bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
-                if (enter && (event.key.keysym.mod & KMOD_ALT)) {
-                    altEnterDown = true;
-                    keyboardPress(KeyF11);
-                } else {
-                    keyboardPress(virtualKey(code));
-                }
-                break;
+        case SDL_KEYDOWN: {
+            // Auto-repeat is not a new press.
+            if (event.key.repeat) break;
+            SDL_Keycode code = event.key.keysym.sym;
+            bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
+            if (enter && (event.key.keysym.mod & KMOD_ALT)) {
+                altEnterDown = true;
+                keyboardPress(KeyF11);
+            } else {
+                keyboardPress(virtualKey(code));
             }
-            case SDL_KEYUP: {
-                SDL_Keycode code = event.key.keysym.sym;
-                if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && altEnterDown) {
-                    altEnterDown = false;
-                    keyboardRelease(KeyF11);
-                } else {
-                    keyboardRelease(virtualKey(code));
-                }
-                break;
+            break;
+        }
+        case SDL_KEYUP: {
+            SDL_Keycode code = event.key.keysym.sym;
+            if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && altEnterDown) {
+                altEnterDown = false;
+                keyboardRelease(KeyF11);
+            } else {
+                keyboardRelease(virtualKey(code));
             }
-            case SDL_QUIT:
+            break;
+        }
+        case SDL_QUIT: requestClose(); break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                 requestClose();
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-                    requestClose();
-                else
-                    focusWindowEvent(event.window);
-                break;
-            default:
-                gamepadEvent(event);
-                break;
+            else
+                focusWindowEvent(event.window);
+            break;
+        default: gamepadEvent(event); break;
         }
     }
     gamepadsUpdate();

@@ -32,9 +32,9 @@ void changeDirectory(const std::string& dir);
 // nullptr, with the reason in fileError(), otherwise.
 FILE* openStream(const std::string& path, bool writing);
 bool folderMissing(const std::string& dir);  // nothing under that name at all
-bool makeFolders(const std::string& dir);  // mkdir -p, new folders private
-int64_t fileSize(FILE* file);              // 0 when unknown
-bool commitToDisk(FILE* file);             // the written bytes reach the disk
+bool makeFolders(const std::string& dir);    // mkdir -p, new folders private
+int64_t fileSize(FILE* file);                // 0 when unknown
+bool commitToDisk(FILE* file);               // the written bytes reach the disk
 #ifdef _WIN32
 std::wstring widePath(const std::string& utf8);  // for the wide-character Windows file calls
 std::string utf8Path(const wchar_t* wide);
@@ -65,16 +65,16 @@ void gamepadsReleaseAll();                  // focus lost: pads let go of their 
 void closeGamepads();
 
 // ---- focus.cpp ----
-void resetFocus();                            // platform start: focused, not minimised
+void resetFocus();  // platform start: focused, not minimised
 void focusWindowEvent(const SDL_WindowEvent& event);
 void drawPauseOverlay(SDL_Renderer* renderer);  // dims the frame and writes PAUSA
-void pauseWait();                             // desktop while paused: sleep until an event
+void pauseWait();                               // desktop while paused: sleep until an event
 
 #ifdef __EMSCRIPTEN__
 // ---- web.cpp: the browser build ----
-const char* webAppDir();                        // the game's folder in the browser's storage
-void webStorageChanged();                       // a file was renamed or removed: write it out
-void webFileWritten(const std::string& path);   // a written file was closed
+const char* webAppDir();                       // the game's folder in the browser's storage
+void webStorageChanged();                      // a file was renamed or removed: write it out
+void webFileWritten(const std::string& path);  // a written file was closed
 #endif
 
 // ---- display.cpp ----
@@ -95,17 +95,16 @@ struct TextureRef {
     int width, height;  // texture size in texels
 };
 struct TexRect {
-    int x, y, w, h;     // texels inside the texture
+    int x, y, w, h;  // texels inside the texture
 };
 
 void currentHandle(float& hx, float& hy);  // the global handle, for text
-void drawResetDisplay();  // a new display: default clip, empty batch
+void drawResetDisplay();                   // a new display: default clip, empty batch
 void drawFlush();
-void drawEndFrame();      // at present: flush and close the frame's statistics
+void drawEndFrame();  // at present: flush and close the frame's statistics
 // One textured quad covering the local rectangle (left, top, w, h) under the current
 // transform and colour, with its own origin at (x, y).
-void drawQuad(const TextureRef& tex, const TexRect& cell, float x, float y, float left, float top,
-              float w, float h);
+void drawQuad(const TextureRef& tex, const TexRect& cell, float x, float y, float left, float top, float w, float h);
 // A static ARGB texture on the open display, alpha-blended, sampled nearest or smoothly; the
 // caller's pixels carry the white block.
 TextureRef createTexture(int width, int height, const uint32_t* argb, bool smooth);

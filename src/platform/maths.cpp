@@ -86,7 +86,7 @@ DD div(DD a, DD b) {
 
 // pi/2 in six pieces of 24 bits and a tail: k times each piece is exact for |k| < 2^29.
 constexpr double halfPiPieces[7] = {
-    0x1.921fb40000000p+0, 0x1.4442d00000000p-24, 0x1.8469880000000p-48, 0x1.8cc5160000000p-72,
+    0x1.921fb40000000p+0,  0x1.4442d00000000p-24,  0x1.8469880000000p-48,  0x1.8cc5160000000p-72,
     0x1.01b8380000000p-96, 0x1.a252040000000p-120, 0x1.3822299f31d01p-145,
 };
 constexpr double twoOverPi = 0x1.45f306dc9c883p-1;
@@ -102,7 +102,7 @@ constexpr DD sinCoeff[exactTerms] = {
     {0x1.71de3a556c734p-19, -0x1.c154f8ddc6c00p-73},
 };
 constexpr double sinTail[sinTerms - exactTerms] = {
-    -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33, -0x1.ae7f3e733b81fp-41,
+    -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33,  -0x1.ae7f3e733b81fp-41,
     0x1.952c77030ad4ap-49,  -0x1.2f49b46814157p-57, 0x1.71b8ef6dcf572p-66,
     -0x1.761b41316381ap-75, 0x1.3f3ccdd165fa9p-84,  -0x1.d1ab1c2dccea3p-94,
 };
@@ -113,7 +113,7 @@ constexpr DD cosCoeff[exactTerms] = {
     {0x1.a01a01a01a01ap-16, 0x1.a01a01a01a01ap-76},
 };
 constexpr double cosTail[sinTerms - exactTerms] = {
-    -0x1.27e4fb7789f5cp-22, 0x1.1eed8eff8d898p-29, -0x1.93974a8c07c9dp-37,
+    -0x1.27e4fb7789f5cp-22, 0x1.1eed8eff8d898p-29,  -0x1.93974a8c07c9dp-37,
     0x1.ae7f3e733b81fp-45,  -0x1.6827863b97d97p-53, 0x1.e542ba4020225p-62,
     -0x1.0ce396db7f853p-70, 0x1.f2cf01972f578p-80,  -0x1.88e85fc6a4e5ap-89,
 };

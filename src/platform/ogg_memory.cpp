@@ -17,7 +17,7 @@ size_t readMemory(void* out, size_t size, size_t count, void* source) {
 
 int seekMemory(void* source, ogg_int64_t offset, int whence) {
     OggMemory& reader = *static_cast<OggMemory*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0
+    ogg_int64_t base = whence == SEEK_SET   ? 0
                        : whence == SEEK_CUR ? static_cast<ogg_int64_t>(reader.position)
                                             : static_cast<ogg_int64_t>(reader.length);
     ogg_int64_t target = base + offset;

@@ -43,19 +43,19 @@ void setWindowTitle(const std::string& title);  // takes effect for the next dis
 bool graphics(int width, int height, int depth, int hertz, int flags);
 void endGraphics();
 bool graphicsOpen();
-void cls();             // clears the back buffer to black
-void flip(int sync);    // presents; sync 1 waits for the vertical blank (desktop only)
+void cls();           // clears the back buffer to black
+void flip(int sync);  // presents; sync 1 waits for the vertical blank (desktop only)
 
 // ---- drawing state and calls -----------------------------------------------------------------
 
 void setColor(int r, int g, int b);
 void setAlpha(float a);
-void setBlend(int mode);            // 3: alpha blending, the only mode the game uses
-void setRotation(float degrees);    // positive turns clockwise (y points down)
-void setScale(float sx, float sy);  // a negative scale mirrors
-void setHandle(float hx, float hy); // global handle for rects, ovals and text
+void setBlend(int mode);             // 3: alpha blending, the only mode the game uses
+void setRotation(float degrees);     // positive turns clockwise (y points down)
+void setScale(float sx, float sy);   // a negative scale mirrors
+void setHandle(float hx, float hy);  // global handle for rects, ovals and text
 void setViewport(int x, int y, int w, int h);
-void setImageFont(Font* font);      // nullptr selects the built-in default font
+void setImageFont(Font* font);  // nullptr selects the built-in default font
 
 void drawRect(float x, float y, float w, float h);
 void drawOval(float x, float y, float w, float h);  // the filled ellipse inscribed in the box
@@ -73,13 +73,12 @@ void stopImagesAhead();
 Image* loadImage(const std::string& name, int flags = 0);
 // Cuts the sheet into cells left to right, then top to bottom; nullptr when it holds fewer than
 // first + count cells.
-Image* loadAnimImage(const std::string& name, int cellWidth, int cellHeight, int first, int count,
-                     int flags = 0);
+Image* loadAnimImage(const std::string& name, int cellWidth, int cellHeight, int first, int count, int flags = 0);
 void freeImage(Image* image);
 void setImageHandle(Image* image, float x, float y);
 float imageHandleX(Image* image);
 float imageHandleY(Image* image);
-int imageWidth(Image* image);   // one cell
+int imageWidth(Image* image);  // one cell
 int imageHeight(Image* image);
 int imageFrames(Image* image);
 
@@ -109,9 +108,9 @@ enum : int {
 constexpr int keyCodeCount = 256;
 
 bool keyDown(int key);
-int keyHit(int key);    // presses since the last keyHit of this key or flushKeys; resets the count
-void flushKeys();       // forgets every hit count and held state
-bool appTerminate();    // the window's close button has been pressed
+int keyHit(int key);  // presses since the last keyHit of this key or flushKeys; resets the count
+void flushKeys();     // forgets every hit count and held state
+bool appTerminate();  // the window's close button has been pressed
 // A key pressed and released before a pass reads it still reads as held for that one pass.
 // Gamepads feed the same keys: D-pad and left stick Left, Right and Up; A Up; X and B Space;
 // Start Enter; Back held for a second Escape.
@@ -144,8 +143,8 @@ void freeSound(Sound* sound);
 Channel startSound(Sound* sound);
 void setChannelVolume(Channel channel, float volume);
 void stopChannel(Channel channel);
-bool channelPlaying(Channel channel);                  // false for a stale or empty handle
-float soundSeconds(Sound* sound);                      // length of one pass, for tests and tools
+bool channelPlaying(Channel channel);  // false for a stale or empty handle
+float soundSeconds(Sound* sound);      // length of one pass, for tests and tools
 
 // ---- files and strings -----------------------------------------------------------------------
 
@@ -169,8 +168,7 @@ bool folderWritable(const std::string& dir);  // the probe the game uses
 // exeDir when the probe finds it writable; otherwise %APPDATA%\Fangorama when appData is set
 // (Windows), else $XDG_DATA_HOME/fangorama (by default ~/.local/share/fangorama); the folder
 // need not exist yet. Forward slashes. Empty when there is no usable folder.
-std::string chooseFilesFolder(const std::string& exeDir, const FolderProbe& writable,
-                              const FolderEnvironment& env);
+std::string chooseFilesFolder(const std::string& exeDir, const FolderProbe& writable, const FolderEnvironment& env);
 std::string userFilesFolder(const FolderEnvironment& env);  // the second choice alone
 
 // Opening never blocks: reading takes regular files only, writing refuses FIFOs and sockets.
@@ -181,22 +179,23 @@ Stream* writeFile(const std::string& path);  // create or truncate
 Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, std::string& path);
 int64_t streamSize(Stream* stream);
 bool streamEof(Stream* stream);
-int readInt(Stream* stream);                 // 32-bit little-endian
+int readInt(Stream* stream);  // 32-bit little-endian
 void writeInt(Stream* stream, int value);
 // Up to a line feed, carriage returns dropped; at most maxBytes bytes are taken.
 std::string readLine(Stream* stream, size_t maxBytes = SIZE_MAX);
-void writeLine(Stream* stream, const std::string& line);  // then CR LF
-bool syncStream(Stream* stream);             // flush to disk; false on any write error so far
-bool closeStream(Stream* stream);            // flushes and closes; false on any write error
+void writeLine(Stream* stream, const std::string& line);          // then CR LF
+bool syncStream(Stream* stream);                                  // flush to disk; false on any write error so far
+bool closeStream(Stream* stream);                                 // flushes and closes; false on any write error
 bool renameFile(const std::string& from, const std::string& to);  // replaces the target
 bool deleteFile(const std::string& path);
-bool pathExists(const std::string& path);    // anything under that name, a dangling symlink too
+bool pathExists(const std::string& path);                     // anything under that name, a dangling symlink too
 std::vector<std::string> listFolder(const std::string& dir);  // names, without . and ..
 // An exclusive lock on a folder (created when missing) between copies of the game, waited
-// for at most waitMillis; -1 when another copy kept it or the folder cannot be opened. unlockFolder also flushes the folder's entries to disk.
+// for at most waitMillis; -1 when another copy kept it or the folder cannot be opened. unlockFolder also flushes the
+// folder's entries to disk.
 int lockFolder(const std::string& dir, int waitMillis);
 void unlockFolder(int lock);
-const std::string& fileError();              // why the last file operation failed
+const std::string& fileError();  // why the last file operation failed
 // Creates a new empty directory PARENT/STEM-<random>; its path, or "" when none could be made.
 std::string makeTempDir(const std::string& parent, const std::string& stem);
 
@@ -213,7 +212,7 @@ struct EmbeddedFile {
     int length;
 };
 void embeddedAdd(const std::string& name, const unsigned char* data, int length);
-void embeddedAddTable(const FgEmbeddedEntry* table);  // a generated table, ended by a null name
+void embeddedAddTable(const FgEmbeddedEntry* table);        // a generated table, ended by a null name
 const EmbeddedFile* embeddedFind(const std::string& name);  // nullptr when absent
 int embeddedLength(const std::string& name);                // 0 when absent
 std::vector<std::string> embeddedNames();
@@ -223,11 +222,11 @@ void embeddedRestoreAll();
 
 // ---- headless backend controls ---------------------------------------------------------------
 
-void headlessSetTime(int millis);           // the virtual clock
-void headlessKey(int key, bool down);       // a press (counted as a hit) or a release
-void headlessCloseWindow();                 // as if the close button were pressed
-void headlessSetFocus(bool focused);        // as if the window lost or regained the focus
-void headlessSetDrawing(bool enabled);      // false: draw calls are accepted and dropped
+void headlessSetTime(int millis);       // the virtual clock
+void headlessKey(int key, bool down);   // a press (counted as a hit) or a release
+void headlessCloseWindow();             // as if the close button were pressed
+void headlessSetFocus(bool focused);    // as if the window lost or regained the focus
+void headlessSetDrawing(bool enabled);  // false: draw calls are accepted and dropped
 bool headlessDrawingEnabled();
 // What draws the headless canvas, chosen before graphics(): the software renderer, or the
 // desktop's OpenGL renderer through SDL's video layer (a window under a display server, or the
@@ -243,8 +242,8 @@ void headlessSetDisplayFails(int window, int fullScreen);  // force Graphics fai
 // ---- draw statistics (benchmarks and tests) ---------------------------------------------------
 
 struct DrawStats {
-    int drawCalls;    // backend submissions during the last presented frame
-    int primitives;   // rectangles, ovals, image cells and glyphs queued during it
+    int drawCalls;   // backend submissions during the last presented frame
+    int primitives;  // rectangles, ovals, image cells and glyphs queued during it
 };
 DrawStats lastFrameStats();
 void setBatching(bool enabled);  // false: one renderer call per primitive (benchmark comparison)

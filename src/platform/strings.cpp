@@ -8,8 +8,8 @@ std::string intToString(int value) { return std::to_string(value); }
 
 int stringToInt(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
-                               text[i] == '\r' || text[i] == '\v' || text[i] == '\f'))
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                               text[i] == '\v' || text[i] == '\f'))
         i++;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {

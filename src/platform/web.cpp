@@ -10,9 +10,7 @@
 
 const char* webAppDir() { return "/fangorama"; }  // mounted by web/storage.js
 
-void webStorageChanged() {
-    EM_ASM(if (Module['saveStorage']) Module['saveStorage'](););
-}
+void webStorageChanged() { EM_ASM(if (Module['saveStorage']) Module['saveStorage']();); }
 
 void webFileWritten(const std::string& path) {
     const std::string suffix = "_debug.txt";

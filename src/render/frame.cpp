@@ -206,8 +206,7 @@ void drawShots() {
             setColor(255, 255, 255);
             float a = s.exploLife * 3.3333333f;
             setAlpha(a);
-            setImageHandle(bulletExploImage,
-                           static_cast<float>(imageWidth(bulletExploImage)) * 0.5f,
+            setImageHandle(bulletExploImage, static_cast<float>(imageWidth(bulletExploImage)) * 0.5f,
                            static_cast<float>(imageHeight(bulletExploImage)) * 0.5f);
             float scale = (1.0f - a) * 0.825f + 0.675f;
             setScale(scale, scale);

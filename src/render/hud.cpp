@@ -61,8 +61,7 @@ void drawBasePanel() {
 
     setColor(255, 255, 255);
     drawHudText("BONUS", gx, 322, 1.0f, 0, false, false);
-    drawOutlinedText(intToString(baseBonusLeft), gx + (hudFont ? 108 : 82), 313, false, true,
-                     2.0f);
+    drawOutlinedText(intToString(baseBonusLeft), gx + (hudFont ? 108 : 82), 313, false, true, 2.0f);
 }
 
 void drawGameOverPanel() {
@@ -152,8 +151,7 @@ void drawHud() {
             }
             drawRect(117.0f + fi * seg, 74, std::max(seg - 5.0f, 1.0f), 17);
         }
-        if (i == maxEnergy - 1 && energyUpTimer > 0 &&
-            static_cast<int>(energyUpTimer * 8.0f) % 2 == 0) {
+        if (i == maxEnergy - 1 && energyUpTimer > 0 && static_cast<int>(energyUpTimer * 8.0f) % 2 == 0) {
             setColor(255, 255, 255);
             drawRect(116.0f + fi * seg, 73, std::max(seg - 3.0f, 1.0f), 19);
         }
@@ -171,8 +169,7 @@ void drawOneUpSign() {
     int y = static_cast<int>(playerY - 279.0f);
     int x = static_cast<int>(playerX);
     if (oneUpImage) {
-        drawImage(oneUpImage, static_cast<float>(x - imageWidth(oneUpImage) / 2),
-                  static_cast<float>(y));
+        drawImage(oneUpImage, static_cast<float>(x - imageWidth(oneUpImage) / 2), static_cast<float>(y));
     } else {
         drawHudText("1UP", x - 18, y, 1.0f, 0, false, false);
     }

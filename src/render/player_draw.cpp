@@ -21,10 +21,8 @@ struct PlayerLook {
 
 PlayerLook playerLook() {
     PlayerLook look;
-    look.tinted = superTimer > 0 ||
-                  (superEndTimer > 0 && static_cast<int>(superEndTimer * 12.0f) % 2 == 0);
-    bool big = superTimer > 0 &&
-               (superTimer <= 6.0f || static_cast<int>(superTimer * 12.0f) % 2 != 0);
+    look.tinted = superTimer > 0 || (superEndTimer > 0 && static_cast<int>(superEndTimer * 12.0f) % 2 == 0);
+    bool big = superTimer > 0 && (superTimer <= 6.0f || static_cast<int>(superTimer * 12.0f) % 2 != 0);
     look.size = big ? 1.2f : 1.0f;
     look.dustOffset = big ? 96.0f : 80.0f;
     look.centreHeight = big ? 123.00001f : 102.5f;
@@ -160,8 +158,7 @@ void drawPlayer() {
         std::fabs(playerY - g) <= 2.0f) {
         setColor(255, 255, 255);
         setScale(1, 1);
-        drawImage(polvereImage,
-                  playerX - look.dustOffset - static_cast<float>(imageWidth(polvereImage)) * 0.5f,
+        drawImage(polvereImage, playerX - look.dustOffset - static_cast<float>(imageWidth(polvereImage)) * 0.5f,
                   playerY + 3.0f - static_cast<float>(imageHeight(polvereImage)));
         setPlayerColour(look);
     }

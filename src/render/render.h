@@ -41,8 +41,7 @@ void drawPointPopups();
 // Text (text.cpp).
 void drawBlockText(const std::string& text, int x, int y, int p);
 void drawTitleText(const std::string& text, int x, int y, int p);
-void drawHudText(const std::string& text, int x, int y, float scale, int spacing, bool black,
-                 bool red);
+void drawHudText(const std::string& text, int x, int y, float scale, int spacing, bool black, bool red);
 int hudFontCell(char ch);  // -1: no cell
 void drawOutlinedText(const std::string& text, int x, int y, bool red, bool outline, float size);
 

@@ -33,14 +33,10 @@ struct Rgb {
 };
 
 // Crest and body colours of the far ridges, by (level - 1) mod 5.
-const Rgb ridgeCrestColours[5] = {
-    {0, 32, 222}, {110, 35, 180}, {155, 48, 35}, {20, 110, 145}, {120, 110, 155}};
-const Rgb ridgeBodyColours[5] = {
-    {0, 149, 149}, {170, 70, 155}, {210, 110, 45}, {45, 175, 180}, {185, 170, 210}};
+const Rgb ridgeCrestColours[5] = {{0, 32, 222}, {110, 35, 180}, {155, 48, 35}, {20, 110, 145}, {120, 110, 155}};
+const Rgb ridgeBodyColours[5] = {{0, 149, 149}, {170, 70, 155}, {210, 110, 45}, {45, 175, 180}, {185, 170, 210}};
 
-float sinDeg(float degrees) {
-    return maths::sinToFloat(static_cast<double>(degrees) * degToRad);
-}
+float sinDeg(float degrees) { return maths::sinToFloat(static_cast<double>(degrees) * degToRad); }
 
 int paletteIndex() {
     int p = (level - 1) % 5;
@@ -97,7 +93,8 @@ void addColumn(ColumnRun& run, int x, float top, int w, const int* cover) {
 // Where a layer of column-wide columns with these tops covers the canvas from, taken into
 // cover (the first row covered by it or anything drawn after it).
 void coverWith(int* cover, const float* tops, int columnWidth) {
-    for (int px = 0; px < canvasWidth; px++) cover[px] = std::min(cover[px], std::max(firstRow(tops[px / columnWidth]), 0));
+    for (int px = 0; px < canvasWidth; px++)
+        cover[px] = std::min(cover[px], std::max(firstRow(tops[px / columnWidth]), 0));
 }
 
 Image* palazzoImage(int index) { return (index >= 0 && index <= 1) ? palazzoImages[index] : nullptr; }
@@ -120,16 +117,15 @@ void drawStars() {
 }
 
 float soilY(float o, float top) {
-    return top - 3.0f * sinDeg(0.78f * o) -
-           (8.0f * sinDeg(0.36f * o + 20.0f) + 11.0f * sinDeg(0.14f * o + 75.0f));
+    return top - 3.0f * sinDeg(0.78f * o) - (8.0f * sinDeg(0.36f * o + 20.0f) + 11.0f * sinDeg(0.14f * o + 75.0f));
 }
 
 // The tops of the layers that reach the canvas bottom, column by column, in drawing order.
 struct LayerTops {
-    float crest[683], body[683];   // far ridges, 2 pixels a column
+    float crest[683], body[683];          // far ridges, 2 pixels a column
     float darkHill[456], lightHill[456];  // near hills, 3 pixels
-    float ground[1366];            // 1 pixel
-    float soil[456];               // 3 pixels
+    float ground[1366];                   // 1 pixel
+    float soil[456];                      // 3 pixels
 };
 
 void workOutTops(LayerTops& t) {
@@ -144,8 +140,7 @@ void workOutTops(LayerTops& t) {
     r0 = 0.35f * cameraX;
     for (int x = 0; x <= 1365; x += 3) {
         float r = static_cast<float>(x) + r0;
-        float y1 = 536.0f - (62.0f * std::fabs(sinDeg(0.44f * r)) +
-                             18.0f * std::fabs(sinDeg(1.25f * r)));
+        float y1 = 536.0f - (62.0f * std::fabs(sinDeg(0.44f * r)) + 18.0f * std::fabs(sinDeg(1.25f * r)));
         t.darkHill[x / 3] = y1;
         t.lightHill[x / 3] = y1 + 10.0f + 14.0f * std::fabs(sinDeg(0.81f * r));
     }

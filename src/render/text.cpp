@@ -71,8 +71,8 @@ void drawBlockText(const std::string& text, int x, int y, int p) {
             int v = (glyph[2 * r] - '0') * 10 + (glyph[2 * r + 1] - '0');
             for (int c = 0; c < 5; ++c) {
                 if (v & (16 >> c)) {
-                    drawRect(static_cast<float>(x + c * p), static_cast<float>(y + r * p),
-                             static_cast<float>(p), static_cast<float>(p));
+                    drawRect(static_cast<float>(x + c * p), static_cast<float>(y + r * p), static_cast<float>(p),
+                             static_cast<float>(p));
                 }
             }
         }
@@ -98,8 +98,7 @@ int hudFontCell(char ch) {
     return -1;
 }
 
-void drawHudText(const std::string& text, int x, int y, float scale, int spacing, bool black,
-                 bool red) {
+void drawHudText(const std::string& text, int x, int y, float scale, int spacing, bool black, bool red) {
     if (!hudFont) {
         // Block letters stand in; the black flag is ignored and the caller's colour stays.
         if (red) setColor(255, 40, 40);

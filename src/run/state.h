@@ -53,8 +53,7 @@ struct TSlime {
 struct TDragonBit {
     float x = 0, y = 0, vx = 0, vy = 0;
     int alive = 0, landed = 0, kind = 0;
-    float angle = 0, spin = 0, targetAngle = 0, targetY = 0, settleTimer = 0,
-          settleStartAngle = 0, settleStartY = 0;
+    float angle = 0, spin = 0, targetAngle = 0, targetY = 0, settleTimer = 0, settleStartAngle = 0, settleStartY = 0;
     int inPit = 0;  // as for slimes
 };
 

@@ -53,8 +53,7 @@ bool contactPass() {
             if (hazardHit(h, box.x, box.y, box.w, box.h)) {
                 // Obstacles touched while protected (and not in super mode) can still be
                 // passed; everything else touched is done with for this step.
-                jumpable = h.kind >= LowRock && h.kind <= Masso && superTimer <= 0.0f &&
-                           invulnTimer > 0.0f;
+                jumpable = h.kind >= LowRock && h.kind <= Masso && superTimer <= 0.0f && invulnTimer > 0.0f;
                 h.jumpState = JumpSpoiled;
                 contactOutcome(h);
                 if (dying) return true;

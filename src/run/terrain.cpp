@@ -77,9 +77,7 @@ bool atOrBelowGround(float x, float y) {
     return y >= computeGroundY(x);  // particles seldom ask twice: kept out of the memo
 }
 
-int hashA(int a, int b) {
-    return ((((a % 10007) * 7919 + b * 3571 + 7919) % 32749) * 251 + 13849) % 32749;
-}
+int hashA(int a, int b) { return ((((a % 10007) * 7919 + b * 3571 + 7919) % 32749) * 251 + 13849) % 32749; }
 
 int hashB(int a, int b) {
     int m = a % 997;
@@ -118,8 +116,7 @@ void scrollStep() {
 
     // Pushing at the right limit: the run speeds up, with the running sound on the ground.
     runSpeed *= 1.3915f;
-    if (speedFactor >= 0.999f && !left &&
-        std::fabs(playerY - groundY(cameraX + playerX)) <= 2.0f && playerVY == 0.0f) {
+    if (speedFactor >= 0.999f && !left && std::fabs(playerY - groundY(cameraX + playerX)) <= 2.0f && playerVY == 0.0f) {
         int now = milliSecs();
         if (clockReached(now, runSoundTime)) {
             playSound(correSound);

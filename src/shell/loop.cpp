@@ -148,8 +148,7 @@ bool framePass() {
     saveHiScore(gameOver == 1 || dying == 1);
 
     // A level track that has ended starts again; an empty music channel is left empty.
-    if (superMusicOn == 0 && baseTimer <= 0 && musicChannel != 0 && !channelPlaying(musicChannel))
-        startLevelMusic();
+    if (superMusicOn == 0 && baseTimer <= 0 && musicChannel != 0 && !channelPlaying(musicChannel)) startLevelMusic();
 
     if (dying == 0 && gameOver == 0 && baseTimer <= 0) {
         SaucersOnScreen saucers = saucersOnScreen();

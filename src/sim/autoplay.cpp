@@ -7,32 +7,26 @@ namespace {
 
 bool shootable(const THazard& h) {
     switch (h.kind) {
-        case Zok:
-        case Ufo:
-        case Gloop:
-        case TallRock:
-        case Masso:
-            return true;
-        case SpaceGhost:
-            return h.ghostHits <= 6;
-        default:
-            return false;
+    case Zok:
+    case Ufo:
+    case Gloop:
+    case TallRock:
+    case Masso: return true;
+    case SpaceGhost: return h.ghostHits <= 6;
+    default: return false;
     }
 }
 
 // True for what the player must jump over when it comes close.
 bool mustJump(const THazard& h) {
     switch (h.kind) {
-        case Pit:
-        case LowRock:
-        case Gloop:
-        case TallRock:
-        case Masso:
-            return true;
-        case SpaceGhost:
-            return h.ghostHits <= 6;
-        default:
-            return false;
+    case Pit:
+    case LowRock:
+    case Gloop:
+    case TallRock:
+    case Masso: return true;
+    case SpaceGhost: return h.ghostHits <= 6;
+    default: return false;
     }
 }
 

@@ -8,10 +8,10 @@ struct AutoplayKeys {
 
 struct Autoplayer {
     int frame = 0;
-    int enterWait = 0;     // frames to wait before pressing Enter again
+    int enterWait = 0;  // frames to wait before pressing Enter again
     bool continueSpace = false;
-    bool upHeld = false;       // Up must be let go between two jumps
-    float jumpLead = 0.18f;    // seconds of run ahead of an obstacle at which a jump starts
+    bool upHeld = false;     // Up must be let go between two jumps
+    float jumpLead = 0.18f;  // seconds of run ahead of an obstacle at which a jump starts
 };
 
 // Decides the keys to hold during the next frame pass.

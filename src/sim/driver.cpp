@@ -114,10 +114,9 @@ std::string runValuesJson(int frames, int seed, bool quit, const std::string& ap
                   "\"cameraX\":%.9g,\"playerX\":%.9g,\"playerY\":%.9g,\"dying\":%d,\"gameOver\":%d,"
                   "\"titleScreen\":%d,\"baseTimer\":%.9g,\"inPit\":%d,\"superTimer\":%.9g,"
                   "\"firePower\":%d,\"hazards\":%d,\"quit\":%s,\"displayLost\":%s,\"appDir\":",
-                  frames, frameLoop.steps, seed, score, hiScore, level, lives, energy, maxEnergy,
-                  mud, maxMud, cameraX, playerX, playerY, dying, gameOver, titleScreen, baseTimer,
-                  inPit, superTimer, firePower, alive, quit ? "true" : "false",
-                  frameLoop.displayLost ? "true" : "false");
+                  frames, frameLoop.steps, seed, score, hiScore, level, lives, energy, maxEnergy, mud, maxMud, cameraX,
+                  playerX, playerY, dying, gameOver, titleScreen, baseTimer, inPit, superTimer, firePower, alive,
+                  quit ? "true" : "false", frameLoop.displayLost ? "true" : "false");
     std::string out = buf;
     out += '"';
     for (char c : appDir) {

@@ -20,13 +20,27 @@ bool checkInvariants(InvariantWatch& w, std::string& why) {
         const char* name;
         float value;
     } scalars[] = {
-        {"cameraX", cameraX},       {"playerX", playerX},         {"playerY", playerY},
-        {"playerVY", playerVY},     {"gravity", gravity},         {"speedFactor", speedFactor},
-        {"runSpeed", runSpeed},     {"runDistance", runDistance}, {"mud", mud},
-        {"maxMud", maxMud},         {"deathTimer", deathTimer},   {"baseTimer", baseTimer},
-        {"invulnTimer", invulnTimer}, {"superTimer", superTimer}, {"superEndTimer", superEndTimer},
-        {"fireCooldown", fireCooldown}, {"nextSpawnX", nextSpawnX}, {"lastPitEnd", lastPitEnd},
-        {"oneUpTimer", oneUpTimer}, {"energyUpTimer", energyUpTimer}, {"taraOkTimer", taraOkTimer},
+        {"cameraX", cameraX},
+        {"playerX", playerX},
+        {"playerY", playerY},
+        {"playerVY", playerVY},
+        {"gravity", gravity},
+        {"speedFactor", speedFactor},
+        {"runSpeed", runSpeed},
+        {"runDistance", runDistance},
+        {"mud", mud},
+        {"maxMud", maxMud},
+        {"deathTimer", deathTimer},
+        {"baseTimer", baseTimer},
+        {"invulnTimer", invulnTimer},
+        {"superTimer", superTimer},
+        {"superEndTimer", superEndTimer},
+        {"fireCooldown", fireCooldown},
+        {"nextSpawnX", nextSpawnX},
+        {"lastPitEnd", lastPitEnd},
+        {"oneUpTimer", oneUpTimer},
+        {"energyUpTimer", energyUpTimer},
+        {"taraOkTimer", taraOkTimer},
         {"thrownTime", thrownTime},
     };
     for (const auto& s : scalars) {
@@ -38,8 +52,8 @@ bool checkInvariants(InvariantWatch& w, std::string& why) {
     for (int i = 0; i < hazardCount; i++) {
         const THazard& h = hazards[i];
         if (!h.alive) continue;
-        const float f[] = {h.x, h.w, h.y, h.phase, h.baseY, h.flightPhase, h.drawW, h.drawH,
-                           h.rollSpeed, h.bounceHeight, h.bounceVelocity, h.ghostHurt};
+        const float f[] = {h.x,     h.w,     h.y,         h.phase,        h.baseY,          h.flightPhase,
+                           h.drawW, h.drawH, h.rollSpeed, h.bounceHeight, h.bounceVelocity, h.ghostHurt};
         for (float v : f) {
             if (!finite(v)) {
                 why = at("hazards", i, "a field") + " is not finite";
@@ -64,8 +78,8 @@ bool checkInvariants(InvariantWatch& w, std::string& why) {
     }
     for (int i = 0; i < dragonBitCount; i++) {
         const TDragonBit& b = dragonBits[i];
-        if (b.alive && (!finite(b.x) || !finite(b.y) || !finite(b.angle) || b.kind < 0 || b.kind > 13 ||
-                        b.landed < 0 || b.landed > 3)) {
+        if (b.alive && (!finite(b.x) || !finite(b.y) || !finite(b.angle) || b.kind < 0 || b.kind > 13 || b.landed < 0 ||
+                        b.landed > 3)) {
             why = at("dragonBits", i, "a field") + " is broken";
             return false;
         }

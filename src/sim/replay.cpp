@@ -1,11 +1,11 @@
 #include "sim/replay.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -105,8 +105,7 @@ bool readLine(ReplayReading& r, const std::string& raw) {
             }
             char sign = t.back();
             int key = 0;
-            if ((sign != '+' && sign != '-') || !parseInt(t.substr(0, t.size() - 1), key) || key < 0 ||
-                key > 255) {
+            if ((sign != '+' && sign != '-') || !parseInt(t.substr(0, t.size() - 1), key) || key < 0 || key > 255) {
                 return r.fail("bad key event '" + t.substr(0, 40) + "'");
             }
             frame.events.push_back({key, sign == '+'});

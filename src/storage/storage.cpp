@@ -12,10 +12,10 @@ int nextSaveTime = 0;
 
 namespace {
 
-constexpr int saveIntervalMs = 1000;     // unforced saves during play, at most once a second
-constexpr int failedRetryMs = 5000;      // after a failed save, the next try waits this long
-constexpr int lockWaitMs = 2000;         // another copy of the game saving in the same folder
-constexpr size_t legacyLineMax = 4096;   // hiscore.txt holds one short number
+constexpr int saveIntervalMs = 1000;    // unforced saves during play, at most once a second
+constexpr int failedRetryMs = 5000;     // after a failed save, the next try waits this long
+constexpr int lockWaitMs = 2000;        // another copy of the game saving in the same folder
+constexpr size_t legacyLineMax = 4096;  // hiscore.txt holds one short number
 const char* const temporaryPrefix = ".settings-";
 
 // The record is read from and saved to the files folder, unless the settings file there
@@ -128,16 +128,12 @@ void attemptSave(int now) {
 bool loadFrom() {
     int value = 0;
     switch (readRecord(settingsPath(), value)) {
-    case Record::Valid:
-        hiScore = savedHiScore = value;
-        return true;
+    case Record::Valid: hiScore = savedHiScore = value; return true;
     case Record::Damaged:
         // Ignored, and overwritten by the first record of the run; no fall back to hiscore.txt.
         return true;
-    case Record::Unreadable:
-        return false;
-    case Record::Missing:
-        break;
+    case Record::Unreadable: return false;
+    case Record::Missing: break;
     }
 
     Stream* legacy = readFile(recordFolder() + "/hiscore.txt");
@@ -171,8 +167,7 @@ void loadHiScore() {
         redirectDir.clear();
         return;
     }
-    report("cannot read " + unreadable + "; it is left alone and the high score is kept in " +
-           userDir);
+    report("cannot read " + unreadable + "; it is left alone and the high score is kept in " + userDir);
     redirectDir = userDir;
     hiScore = savedHiScore = 0;
     if (!loadFrom()) {

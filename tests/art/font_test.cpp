@@ -1,7 +1,6 @@
 // The TrueType face and the HUD image font.
-#include <gtest/gtest.h>
-
 #include <ft2build.h>
+#include <gtest/gtest.h>
 #include FT_FREETYPE_H
 
 #include <string>
@@ -39,7 +38,7 @@ TEST_F(ArtFont, TrueTypeFaceCoversPrintableAsciiAtBothGameSizes) {
             if (ch == ' ') continue;
             EXPECT_GT(g->bitmap.width, 0u);
             EXPECT_GT(g->bitmap.rows, 0u);
-            EXPECT_LE(g->bitmap_top, ascent);                                  // inside the line
+            EXPECT_LE(g->bitmap_top, ascent);  // inside the line
             EXPECT_LE(static_cast<int>(g->bitmap.rows) - g->bitmap_top, descent);
         }
         // legible: capitals stand about two thirds of the size tall
@@ -90,7 +89,8 @@ TEST_F(ArtFont, HudFontCellsHoldTheirCharacters) {
     const int placeholder = '"';
     for (char c : shown) EXPECT_FALSE(sameCell(c, placeholder)) << c;
     EXPECT_FALSE(sameCell(59, placeholder));
-    for (int n : {int('#'), int(':'), int('<'), int('@'), int('['), int('~'), 127}) EXPECT_TRUE(sameCell(n, placeholder)) << n;
+    for (int n : {int('#'), int(':'), int('<'), int('@'), int('['), int('~'), 127})
+        EXPECT_TRUE(sameCell(n, placeholder)) << n;
     EXPECT_FALSE(sameCell('0', 'O'));
 }
 

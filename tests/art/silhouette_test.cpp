@@ -40,11 +40,11 @@ HitOutline zokFrame0() { return zokOutline(0); }
 HitOutline zokFrame1() { return zokOutline(1); }
 
 const SilhouetteCase silhouettes[] = {
-    {"rock_low.png", 0, 128, 69, lowRockOutline},   {"rock_tall.png", 0, 91, 140, tallRockOutline},
-    {"ufo_anim.png", 0, 144, 110, saucerOutline},   {"ufo_anim.png", 1, 144, 110, saucerOutline},
-    {"ufo_anim.png", 2, 144, 110, saucerOutline},   {"ovnix_anim.png", 0, 150, 132, ovnixOutline},
-    {"ovnix_anim.png", 1, 150, 132, ovnixOutline},  {"ovnix_anim.png", 2, 150, 132, ovnixOutline},
-    {"zok_anim.png", 0, 448, 294, zokFrame0},       {"zok_anim.png", 1, 448, 294, zokFrame1},
+    {"rock_low.png", 0, 128, 69, lowRockOutline},  {"rock_tall.png", 0, 91, 140, tallRockOutline},
+    {"ufo_anim.png", 0, 144, 110, saucerOutline},  {"ufo_anim.png", 1, 144, 110, saucerOutline},
+    {"ufo_anim.png", 2, 144, 110, saucerOutline},  {"ovnix_anim.png", 0, 150, 132, ovnixOutline},
+    {"ovnix_anim.png", 1, 150, 132, ovnixOutline}, {"ovnix_anim.png", 2, 150, 132, ovnixOutline},
+    {"zok_anim.png", 0, 448, 294, zokFrame0},      {"zok_anim.png", 1, 448, 294, zokFrame1},
 };
 
 TEST(ArtSilhouette, PicturesMatchTheirHitOutlines) {

@@ -1,6 +1,9 @@
 // Loading the images and fonts: the boulder outline table, the resources report, and handles of
 // files that fail to load.
+#include "assets/assets.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -10,9 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "assets/assets.h"
 #include "platform/platform.h"
 
 namespace {
@@ -97,21 +97,20 @@ std::vector<std::string> expectedReport(const std::string& f0, const std::string
                                         const std::string& massoFlag) {
     std::vector<std::string> lines = {"squared.ttf: " + length("squared.ttf") + " bytes; loaded: " + f0};
     for (const char* name :
-         {"vite.png", "zok_anim.png", "zok.png", "gloop.png", "rororu_anim.png", "hud_font.png",
-          "bullet.png", "air.png", "verticalpoop.png", "poop.png", "slime1.png", "slime2.png",
-          "slime3.png", "dragon3.png", "dragon1.png", "dragon2.png", "rock_low.png", "rock_tall.png",
-          "frammento1.png", "frammento2.png", "frammento3.png", "ufo_anim.png", "salto.wav",
-          "mortenemici.wav", "esplosione.wav", "spalt.wav", "suonocacca.wav", "morteplayer.wav",
-          "fire.wav", "intro.ogg", "musica.ogg"})
+         {"vite.png",       "zok_anim.png",   "zok.png",         "gloop.png",        "rororu_anim.png",
+          "hud_font.png",   "bullet.png",     "air.png",         "verticalpoop.png", "poop.png",
+          "slime1.png",     "slime2.png",     "slime3.png",      "dragon3.png",      "dragon1.png",
+          "dragon2.png",    "rock_low.png",   "rock_tall.png",   "frammento1.png",   "frammento2.png",
+          "frammento3.png", "ufo_anim.png",   "salto.wav",       "mortenemici.wav",  "esplosione.wav",
+          "spalt.wav",      "suonocacca.wav", "morteplayer.wav", "fire.wav",         "intro.ogg",
+          "musica.ogg"})
         lines.push_back(std::string(name) + ": " + length(name) + " bytes");
-    for (const char* label : {"lifeImage", "oneUpImage", "zokAnim", "zokImage", "gloopImage",
-                              "animImage", "hudFont"})
+    for (const char* label : {"lifeImage", "oneUpImage", "zokAnim", "zokImage", "gloopImage", "animImage", "hudFont"})
         lines.push_back(std::string(label) + " loaded: 1");
     lines.push_back("bulletImage loaded: " + bulletFlag);
     lines.push_back("bulletexplo.png: " + length("bulletexplo.png") + " bytes; loaded: 1");
-    for (const char* label : {"airShotImage", "verticalPoopImage", "poopImage", "slimeImg1",
-                              "slimeImg2", "slimeImg3", "dragonBitImg1", "dragonBitImg2",
-                              "dragonBitImg3"})
+    for (const char* label : {"airShotImage", "verticalPoopImage", "poopImage", "slimeImg1", "slimeImg2", "slimeImg3",
+                              "dragonBitImg1", "dragonBitImg2", "dragonBitImg3"})
         lines.push_back(std::string(label) + " loaded: 1");
     lines.push_back("massoImage loaded: " + massoFlag);
     lines.push_back("lowRockImage loaded: 1");
@@ -135,15 +134,24 @@ TEST_F(Assets, EveryHandleGetsItsImageWithItsCells) {
         Image* image;
         int width, height, frames;
     } cases[] = {
-        {"lifeImage", lifeImage, 30, 33, 1},           {"gameOverImage", gameOverImage, 484, 64, 1},
-        {"zokAnim", zokAnim, 448, 294, 2},             {"animImage", animImage, 256, 205, 8},
-        {"hudFont", hudFont, 20, 20, 128},             {"ufoAnim", ufoAnim, 144, 110, 3},
-        {"ovnixAnim", ovnixAnim, 150, 132, 3},         {"taraAnim", taraAnim, 58, 145, 2},
-        {"spaceGhostAnim", spaceGhostAnim, 120, 180, 2}, {"palazzo2", palazzoImages[1], 234, 450, 1},
-        {"tara5", taraImages[4], 30, 66, 1},           {"spaceghost_arm", spaceGhostParts[2], 72, 37, 1},
-        {"dragonBitImg1", dragonBitImg1, 291, 114, 1}, {"dragonBitImg2", dragonBitImg2, 101, 96, 1},
-        {"dragonBitImg3", dragonBitImg3, 84, 49, 1},   {"frammento3", frammentoImages[2], 38, 36, 1},
-        {"massoImage", massoImage, 125, 128, 1},       {"tallRockImage", tallRockImage, 91, 140, 1},
+        {"lifeImage", lifeImage, 30, 33, 1},
+        {"gameOverImage", gameOverImage, 484, 64, 1},
+        {"zokAnim", zokAnim, 448, 294, 2},
+        {"animImage", animImage, 256, 205, 8},
+        {"hudFont", hudFont, 20, 20, 128},
+        {"ufoAnim", ufoAnim, 144, 110, 3},
+        {"ovnixAnim", ovnixAnim, 150, 132, 3},
+        {"taraAnim", taraAnim, 58, 145, 2},
+        {"spaceGhostAnim", spaceGhostAnim, 120, 180, 2},
+        {"palazzo2", palazzoImages[1], 234, 450, 1},
+        {"tara5", taraImages[4], 30, 66, 1},
+        {"spaceghost_arm", spaceGhostParts[2], 72, 37, 1},
+        {"dragonBitImg1", dragonBitImg1, 291, 114, 1},
+        {"dragonBitImg2", dragonBitImg2, 101, 96, 1},
+        {"dragonBitImg3", dragonBitImg3, 84, 49, 1},
+        {"frammento3", frammentoImages[2], 38, 36, 1},
+        {"massoImage", massoImage, 125, 128, 1},
+        {"tallRockImage", tallRockImage, 91, 140, 1},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.image, nullptr) << c.what;

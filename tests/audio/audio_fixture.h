@@ -19,9 +19,9 @@
 
 namespace audiotest {
 
-constexpr int startMs = 100000;           // virtual clock at the start of every test
-constexpr double toneOggSeconds = 0.5;    // tone.ogg: 11025 frames at 22050 Hz
-constexpr int wavFrames = 4410;           // the bank's WAV fixtures: 0.2 s at 22050 Hz
+constexpr int startMs = 100000;         // virtual clock at the start of every test
+constexpr double toneOggSeconds = 0.5;  // tone.ogg: 11025 frames at 22050 Hz
+constexpr int wavFrames = 4410;         // the bank's WAV fixtures: 0.2 s at 22050 Hz
 constexpr double wavSeconds = 0.2;
 
 // A 16-bit PCM WAV of a quiet square wave.
@@ -80,12 +80,11 @@ inline void addEntry(const std::string& name, const std::vector<unsigned char>& 
 }
 
 const char* const bankFiles[] = {
-    "salto.wav",   "mortenemici.wav", "esplosione.wav", "rock.wav",      "spalt.wav",
-    "taradead.wav", "taraok.wav",     "base.wav",       "suonocacca.wav", "ufo.ogg",
-    "ovnix.wav",   "morteplayer.wav", "fire.wav",       "nofango.wav",   "spacedead.wav",
-    "intro.ogg",   "musica.ogg",      "saints.ogg",     "popeye.ogg",    "pacland.ogg",
-    "bonus.wav",   "corre.wav",       "mario.wav",      "super.ogg",     "shotgun.wav",
-    "rocket.wav",
+    "salto.wav",   "mortenemici.wav", "esplosione.wav", "rock.wav",  "spalt.wav",  "taradead.wav",
+    "taraok.wav",  "base.wav",        "suonocacca.wav", "ufo.ogg",   "ovnix.wav",  "morteplayer.wav",
+    "fire.wav",    "nofango.wav",     "spacedead.wav",  "intro.ogg", "musica.ogg", "saints.ogg",
+    "popeye.ogg",  "pacland.ogg",     "bonus.wav",      "corre.wav", "mario.wav",  "super.ogg",
+    "shotgun.wav", "rocket.wav",
 };
 
 inline void registerBankFixtures() {
@@ -101,8 +100,8 @@ inline std::string makeTempDir() {
     return dir != nullptr ? dir : "/tmp";
 }
 
-// Every audio test starts with the fixture bank registered, no audio state, the virtual clock at startMs and AppDir in a temporary directory; all of it is put back
-// afterwards.
+// Every audio test starts with the fixture bank registered, no audio state, the virtual clock at startMs and AppDir in
+// a temporary directory; all of it is put back afterwards.
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {

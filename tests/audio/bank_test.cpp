@@ -55,8 +55,7 @@ TEST_F(Bank, ReportWithTheSilentDriver) {
     EXPECT_EQ(audioReady, 1);
     EXPECT_EQ(audioDriverName, "silent");
     EXPECT_EQ(fileBytes(tempDir + "/audio_debug.txt"),
-              expectedReport({"silent"}, "silent",
-                             {"spalt.wav", "fire.wav", "popeye.ogg", "taraok.wav"}));
+              expectedReport({"silent"}, "silent", {"spalt.wav", "fire.wav", "popeye.ogg", "taraok.wav"}));
     EXPECT_EQ(spaltSound, nullptr);
     EXPECT_EQ(fireSound, nullptr);
     EXPECT_EQ(popeyeMusic, nullptr);
@@ -101,8 +100,7 @@ TEST_F(Bank, DriverChoice) {
         {{}, {}, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "first offered: "
-                                        << (c.offered.empty() ? "none" : c.offered[0]));
+        SCOPED_TRACE(testing::Message() << "first offered: " << (c.offered.empty() ? "none" : c.offered[0]));
         freeAudio();
         audioLayerSetSilentDrivers(c.offered, c.failing);
         initAudio();

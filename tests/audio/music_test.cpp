@@ -9,8 +9,7 @@ using Music = AudioTest;
 // The frame loop's keep-alive outside a base sequence: an ended level track starts again; an
 // empty channel stays empty.
 void keepMusicAlive() {
-    if (superMusicOn == 0 && musicChannel != 0 && !channelPlaying(musicChannel))
-        startLevelMusic();
+    if (superMusicOn == 0 && musicChannel != 0 && !channelPlaying(musicChannel)) startLevelMusic();
 }
 
 Sound* levelTrack(const char* file) {
@@ -24,8 +23,7 @@ Sound* levelTrack(const char* file) {
 
 TEST_F(Music, LevelTrackAndItsFallback) {
     const std::vector<std::string> allButMusica = {"saints.ogg", "popeye.ogg", "pacland.ogg"};
-    const std::vector<std::string> allTracks = {"musica.ogg", "saints.ogg", "popeye.ogg",
-                                                "pacland.ogg"};
+    const std::vector<std::string> allTracks = {"musica.ogg", "saints.ogg", "popeye.ogg", "pacland.ogg"};
     struct Case {
         std::vector<std::string> missing;
         int index;
@@ -50,8 +48,7 @@ TEST_F(Music, LevelTrackAndItsFallback) {
         {allTracks, 0, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "index " << c.index << ", " << c.missing.size()
-                                        << " missing");
+        SCOPED_TRACE(testing::Message() << "index " << c.index << ", " << c.missing.size() << " missing");
         freeAudio();
         embeddedRestoreAll();
         loadBankWithout(c.missing);

@@ -1,9 +1,8 @@
 // Two copies of the game saving records into one folder, killed at random moments: the
 // settings file must always hold a valid record, never lower than the highest record whose
 // save had finished. FANGORAMA_CRASH_ROUNDS sets the number of rounds (default 300).
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>

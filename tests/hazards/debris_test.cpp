@@ -33,11 +33,8 @@ TEST_F(DebrisTest, TouchdownTurnsTheNearerWay) {
         float angle, target, expect;
     };
     const Case cases[] = {
-        {-170, 183, -177},
-        {170, -183, 177},
-        {10, 190, 190},  // exactly half a turn: kept
-        {0, 5, 5},
-        {720, 3, 723},
+        {-170, 183, -177}, {170, -183, 177}, {10, 190, 190},  // exactly half a turn: kept
+        {0, 5, 5},         {720, 3, 723},
     };
     for (const Case& c : cases) {
         resetHazardWorld();

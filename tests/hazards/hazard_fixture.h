@@ -3,9 +3,9 @@
 // new-game value, a flat boulder outline and a fixed random seed.
 #include <gtest/gtest.h>
 
-#include "place_hazard.h"
 #include "assets/assets.h"
 #include "hazards/hazards.h"
+#include "place_hazard.h"
 #include "platform/platform.h"
 #include "run/run.h"
 

@@ -42,7 +42,7 @@ TEST_F(HitTest, ShapeEdges) {
 TEST_F(HitTest, ShapesThatDependOnState) {
     THazard& ovnix = placeHazard(0, Ufo, 0, 100, 150, 132);
     ovnix.extraUfo = 1;
-    EXPECT_TRUE(hazardHit(ovnix, 75, 114, 1, 1));   // the ovnix's antenna
+    EXPECT_TRUE(hazardHit(ovnix, 75, 114, 1, 1));  // the ovnix's antenna
     ovnix.extraUfo = 0;
     EXPECT_FALSE(hazardHit(ovnix, 75, 103, 1, 1));  // above the plain saucer's dome
 
@@ -73,12 +73,11 @@ TEST_F(HitTest, ZokMaskFollowsItsWings) {
         bool hit;
     };
     const Case cases[] = {
-        {0, 180, 150, false},  // the gap between body and wing
-        {0, 100, 150, true},
-        {0, 370, 14, false},   // wing tip of the other frame
-        {30, 370, 14, true},   // phase 30: frame 1
-        {48, 370, 14, false},  // phase 48: frame 0 again
-        {0, 448, 200, false},  // outside the box
+        {0, 180, 150, false},                       // the gap between body and wing
+        {0, 100, 150, true},  {0, 370, 14, false},  // wing tip of the other frame
+        {30, 370, 14, true},                        // phase 30: frame 1
+        {48, 370, 14, false},                       // phase 48: frame 0 again
+        {0, 448, 200, false},                       // outside the box
     };
     for (const Case& c : cases) {
         zok.phase = c.phase;
@@ -87,7 +86,7 @@ TEST_F(HitTest, ZokMaskFollowsItsWings) {
 }
 
 TEST_F(HitTest, BoulderCircle) {
-    THazard& m = placeHazard(0, Masso, 0, 100, 125, 128);  // centre (62.5, 164)
+    THazard& m = placeHazard(0, Masso, 0, 100, 125, 128);      // centre (62.5, 164)
     EXPECT_TRUE(hazardHit(m, 62.5f + 45, 164 + 45, 10, 10));   // 4050 < 4096
     EXPECT_FALSE(hazardHit(m, 62.5f + 46, 164 + 45, 10, 10));  // 4141
     EXPECT_TRUE(hazardHit(m, 0, 0, 200, 300));                 // a box around it
@@ -132,8 +131,14 @@ int& hitCounter(THazard& h) {
 
 TEST_F(HitTest, ShotAndContactOutcomes) {
     std::vector<OutcomeCase> cases;
-    auto shot = [&](OutcomeCase c) { c.contact = false; cases.push_back(c); };
-    auto touch = [&](OutcomeCase c) { c.contact = true; cases.push_back(c); };
+    auto shot = [&](OutcomeCase c) {
+        c.contact = false;
+        cases.push_back(c);
+    };
+    auto touch = [&](OutcomeCase c) {
+        c.contact = true;
+        cases.push_back(c);
+    };
     // clang-format off
     shot({.name = "zok, first plain hit", .kind = Zok, .hitsAfter = 1});
     shot({.name = "zok, third plain hit", .kind = Zok, .hitsBefore = 2, .alive = 0, .scoreAfter = 500, .debris = 4});
@@ -199,8 +204,10 @@ TEST_F(HitTest, ShotAndContactOutcomes) {
         s.kind = c.shotKind;
         s.powered = c.powered;
 
-        if (c.contact) contactOutcome(h);
-        else shotOutcome(s, h);
+        if (c.contact)
+            contactOutcome(h);
+        else
+            shotOutcome(s, h);
 
         EXPECT_EQ(h.alive, c.alive) << c.name;
         EXPECT_EQ(h.kind, c.kindAfter < 0 ? c.kind : c.kindAfter) << c.name;
@@ -376,8 +383,10 @@ TEST_F(HitTest, JumpOverAndPassBonuses) {
             playerX = s.px;  // camera at 0
             airborne = s.air ? 1 : 0;
             playerY = s.feet;
-            if (c.hurtInAir && k == 1) playerHit(1);
-            else jumpOver(h);
+            if (c.hurtInAir && k == 1)
+                playerHit(1);
+            else
+                jumpOver(h);
             EXPECT_EQ(h.jumpState, s.jumpState) << c.name << ", step " << k;
             k++;
         }

@@ -48,9 +48,9 @@ TEST_F(MotionTest, HeightFunctions) {
 
 TEST_F(MotionTest, CullAndPitFlag) {
     cameraX = 1000;
-    placeHazard(0, LowRock, 1000 - 100 - 128, 543, 128, 69);      // right edge exactly 100 px behind
-    placeHazard(1, LowRock, 1000 - 100.5f - 128, 543, 128, 69);   // half a pixel further
-    THazard& pit = placeHazard(2, Pit, 1256 - 8, 612, 200, 0);  // player world x 1256 = pit.x + 8
+    placeHazard(0, LowRock, 1000 - 100 - 128, 543, 128, 69);     // right edge exactly 100 px behind
+    placeHazard(1, LowRock, 1000 - 100.5f - 128, 543, 128, 69);  // half a pixel further
+    THazard& pit = placeHazard(2, Pit, 1256 - 8, 612, 200, 0);   // player world x 1256 = pit.x + 8
     updateHazards();
     EXPECT_EQ(hazards[0].alive, 1);
     EXPECT_EQ(hazards[1].alive, 0);

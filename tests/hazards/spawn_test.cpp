@@ -35,8 +35,8 @@ TEST_F(SpawnTest, LevelOneMainHazardsBySlot) {
     struct Slot {
         int routeKey, kind;
     };
-    const std::vector<Slot> expected = {{3, Pit},       {9, Tara}, {12, Masso},   {17, Masso}, {24, TallRock},
-                                        {28, Ufo},      {34, Pit}, {37, LowRock}, {42, Tara},  {49, Gloop}};
+    const std::vector<Slot> expected = {{3, Pit},  {9, Tara}, {12, Masso},   {17, Masso}, {24, TallRock},
+                                        {28, Ufo}, {34, Pit}, {37, LowRock}, {42, Tara},  {49, Gloop}};
     std::vector<Slot> got;
     int twins = 0;
     for (const THazard& h : hazards) {
@@ -192,8 +192,13 @@ TEST_F(SpawnTest, NoPitsOnOrNearTheRaisedStretch) {
         int kind;
     };
     const Case cases[] = {
-        {3, 4699, Pit},          {3, 4700, LowRock},          {3, 7199, LowRock},         {3, 7200, Pit},
-        {53, 15000 + 4699, Pit}, {53, 15000 + 4700, LowRock}, {53, 15000 + 7199.5f, LowRock},
+        {3, 4699, Pit},
+        {3, 4700, LowRock},
+        {3, 7199, LowRock},
+        {3, 7200, Pit},
+        {53, 15000 + 4699, Pit},
+        {53, 15000 + 4700, LowRock},
+        {53, 15000 + 7199.5f, LowRock},
     };
     for (const Case& c : cases) {
         resetHazardWorld();
@@ -257,7 +262,7 @@ TEST_F(SpawnTest, FuelConditions) {
         float playerWorldX;
         float blockerX;  // a low rock on the track; 0: none
         int blockerKind;
-        float expectX;   // 0: no fuel
+        float expectX;  // 0: no fuel
     };
     const Case cases[] = {
         {"second half, low energy", 1, 2, 0, 7500, 0, LowRock, 7900},

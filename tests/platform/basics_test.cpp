@@ -1,11 +1,11 @@
 // Keyboard, clock, random numbers, strings, file streams and the embedded-file store.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/platform.h"
 
@@ -118,11 +118,22 @@ TEST(Strings, StringToInt) {
         const char* text;
         int value;
     } cases[] = {
-        {"123", 123},        {"  \t42", 42},      {"-17", -17},     {"+8", 8},
-        {"12abc", 12},       {"abc", 0},          {"", 0},          {"-", 0},
-        {" - 5", 0},         {"007", 7},          {"3.9", 3},       {"\r\n 55\r", 55},
-        {"2147483647", INT_MAX},                  {"-2147483648", INT_MIN},
-        {"99999999999999999999", INT_MAX},        {"-99999999999999999999", INT_MIN},
+        {"123", 123},
+        {"  \t42", 42},
+        {"-17", -17},
+        {"+8", 8},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {" - 5", 0},
+        {"007", 7},
+        {"3.9", 3},
+        {"\r\n 55\r", 55},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"99999999999999999999", INT_MAX},
+        {"-99999999999999999999", INT_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(stringToInt(c.text), c.value) << "'" << c.text << "'";
 }
@@ -270,8 +281,7 @@ TEST(Store, FixtureTableAndLookups) {
     embeddedAddTable(fg_table_fixture);
     const EmbeddedFile* hello = embeddedFind("hello.txt");
     ASSERT_NE(hello, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(hello->data), hello->length),
-              "hello, store\n");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(hello->data), hello->length), "hello, store\n");
     EXPECT_EQ(embeddedLength("hello.txt"), 13);
     EXPECT_EQ(embeddedFind("Hello.txt"), nullptr);  // names are exact
     EXPECT_EQ(embeddedFind("fixtures/hello.txt"), nullptr);

@@ -19,8 +19,7 @@ struct Rgb {
 
 Rgb probe(int x, int y) {
     uint32_t p = canvasPixel(x, y);
-    return Rgb{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255),
-               static_cast<int>(p & 255)};
+    return Rgb{static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
 }
 
 bool isBlack(int x, int y) {
@@ -33,9 +32,8 @@ bool isBlack(int x, int y) {
     if (std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
         std::abs(c.b - want.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << c.r << ", "
-                                         << c.g << ", " << c.b << "), wanted (" << want.r << ", "
-                                         << want.g << ", " << want.b << ")";
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << c.r << ", " << c.g << ", " << c.b
+                                         << "), wanted (" << want.r << ", " << want.g << ", " << want.b << ")";
 }
 
 const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255}, black{0, 0, 0};
@@ -150,8 +148,8 @@ TEST_F(Draw, OvalIsTheInscribedEllipse) {
     for (auto [x, y] : {std::pair{601, 125}, {698, 125}, {650, 101}, {650, 148}}) {
         EXPECT_FALSE(isBlack(x, y)) << "edge midpoint " << x << "," << y;
     }
-    for (auto [x, y] : {std::pair{599, 125}, {701, 125}, {650, 98}, {650, 151}, {603, 103},
-                        {696, 103}, {603, 146}, {696, 146}}) {
+    for (auto [x, y] :
+         {std::pair{599, 125}, {701, 125}, {650, 98}, {650, 151}, {603, 103}, {696, 103}, {603, 146}, {696, 146}}) {
         EXPECT_TRUE(isBlack(x, y)) << "outside " << x << "," << y;
     }
 }
@@ -280,7 +278,7 @@ TEST_F(Draw, AnimImageCells) {
     render([&] {
         for (int i = 0; i < 6; i++) drawImage(all, 100 + i * 10, 500, i);
         for (int i = 0; i < 3; i++) drawImage(tail, 100 + i * 10, 520, i);
-        drawImage(all, 100, 540, 6);   // no such cell: nothing
+        drawImage(all, 100, 540, 6);  // no such cell: nothing
         drawImage(all, 110, 540, -1);
     });
     for (int i = 0; i < 6; i++) {

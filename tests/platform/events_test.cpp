@@ -40,11 +40,20 @@ TEST_F(Events, KeysMapToTheGamesCodes) {
         SDL_Keycode sdl;
         int code;
     } cases[] = {
-        {SDLK_RETURN, KeyEnter}, {SDLK_KP_ENTER, KeyEnter}, {SDLK_ESCAPE, KeyEscape},
-        {SDLK_SPACE, KeySpace},  {SDLK_LEFT, KeyLeft},      {SDLK_UP, KeyUp},
-        {SDLK_RIGHT, KeyRight},  {SDLK_i, KeyI},            {SDLK_F10, KeyF10},
-        {SDLK_F11, KeyF11},      {SDLK_DOWN, 40},           {SDLK_a, 65},
-        {SDLK_z, 90},            {SDLK_0, 48},
+        {SDLK_RETURN, KeyEnter},
+        {SDLK_KP_ENTER, KeyEnter},
+        {SDLK_ESCAPE, KeyEscape},
+        {SDLK_SPACE, KeySpace},
+        {SDLK_LEFT, KeyLeft},
+        {SDLK_UP, KeyUp},
+        {SDLK_RIGHT, KeyRight},
+        {SDLK_i, KeyI},
+        {SDLK_F10, KeyF10},
+        {SDLK_F11, KeyF11},
+        {SDLK_DOWN, 40},
+        {SDLK_a, 65},
+        {SDLK_z, 90},
+        {SDLK_0, 48},
     };
     for (const Case& c : cases) {
         pushKey(c.sdl, true);
@@ -75,9 +84,9 @@ TEST_F(Events, AutoRepeatIsNotAPress) {
 TEST_F(Events, KeyTapsBetweenPassesReadAsHeldOnce) {
     struct Case {
         const char* what;
-        bool passStarted;  // a key was read in this pass before the press came in
-        bool pressFirst;   // the press is taken in and the pass ends before the release
-        bool pressSeen;    // ... and that pass read the key as held
+        bool passStarted;        // a key was read in this pass before the press came in
+        bool pressFirst;         // the press is taken in and the pass ends before the release
+        bool pressSeen;          // ... and that pass read the key as held
         std::vector<bool> held;  // keyDown in the passes after the release came in
     } cases[] = {
         {"tap before the pass reads", false, false, false, {true, false}},

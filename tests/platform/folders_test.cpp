@@ -1,6 +1,5 @@
 // Where the game keeps its files: beside the executable when it can, else the player's folder.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,18 +22,18 @@ TEST(Folders, ChoiceBetweenTheExecutablesFolderAndTheUsersDataFolder) {
         {"installed, XDG_DATA_HOME set", false, {"/home/p/.data", "/home/p", ""}, "/home/p/.data/fangorama"},
         {"XDG_DATA_HOME with a trailing slash", false, {"/xdg/", "/home/p", ""}, "/xdg/fangorama"},
         {"installed, XDG_DATA_HOME unset", false, {"", "/home/p", ""}, "/home/p/.local/share/fangorama"},
-        {"a relative XDG_DATA_HOME is ignored", false, {"rel/data", "/home/p", ""},
-         "/home/p/.local/share/fangorama"},
+        {"a relative XDG_DATA_HOME is ignored", false, {"rel/data", "/home/p", ""}, "/home/p/.local/share/fangorama"},
         {"home is the root", false, {"", "/", ""}, "/.local/share/fangorama"},
         {"no usable folder at all", false, {"", "", ""}, ""},
         {"a relative HOME is no folder", false, {"", "home/p", ""}, ""},
         // Windows: the roaming application data folder, written with forward slashes.
         {"Windows, portable copy", true, {"", "", "C:\\Users\\p\\AppData\\Roaming"}, "/opt/fangorama"},
-        {"Windows, under Program Files", false, {"", "", "C:\\Users\\p\\AppData\\Roaming"},
+        {"Windows, under Program Files",
+         false,
+         {"", "", "C:\\Users\\p\\AppData\\Roaming"},
          "C:/Users/p/AppData/Roaming/Fangorama"},
         {"APPDATA with a trailing backslash", false, {"", "", "D:\\Data\\"}, "D:/Data/Fangorama"},
-        {"APPDATA on a network share", false, {"", "", "\\\\server\\home\\p"},
-         "//server/home/p/Fangorama"},
+        {"APPDATA on a network share", false, {"", "", "\\\\server\\home\\p"}, "//server/home/p/Fangorama"},
         {"a relative APPDATA is no folder", false, {"", "", "Roaming"}, ""},
         {"a drive without a folder path is no folder", false, {"", "", "C:"}, ""},
     };

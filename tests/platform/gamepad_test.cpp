@@ -99,8 +99,7 @@ TEST_F(Gamepads, ButtonsHoldTheGamesKeys) {
     pad.button(SDL_CONTROLLER_BUTTON_Y, true);
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
     pass();
-    for (int key : {KeyUp, KeyLeft, KeyRight, KeySpace, KeyEnter, KeyEscape})
-        EXPECT_FALSE(keyDown(key)) << key;
+    for (int key : {KeyUp, KeyLeft, KeyRight, KeySpace, KeyEnter, KeyEscape}) EXPECT_FALSE(keyDown(key)) << key;
 }
 
 TEST_F(Gamepads, AKeyHeldOnThePadAndTheKeyboardGoesUpWhenBothLetGo) {
@@ -149,16 +148,11 @@ TEST_F(Gamepads, StickHasADeadZoneAndHysteresis) {
         int value;
         bool held;
     } moves[] = {
-        {6000, false},   // resting off centre
-        {18000, false},  // not yet past the threshold
-        {24000, true},
-        {18000, true},   // wobbling back near the threshold keeps it
-        {23000, true},
-        {12000, true},
-        {8000, false},   // inside the dead zone
-        {18000, false},
-        {32767, true},
-        {0, false},
+        {6000, false},                                 // resting off centre
+        {18000, false},                                // not yet past the threshold
+        {24000, true},  {18000, true},                 // wobbling back near the threshold keeps it
+        {23000, true},  {12000, true}, {8000, false},  // inside the dead zone
+        {18000, false}, {32767, true}, {0, false},
     };
     for (const Case& d : directions) {
         int presses = 0;

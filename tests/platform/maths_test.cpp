@@ -1,13 +1,13 @@
 // The game's own sin, cos, atan and sqrt: correctly rounded results, checked against long double
 // references, and the special values.
+#include "platform/maths.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-
-#include "platform/maths.h"
 
 namespace {
 

@@ -31,11 +31,11 @@ TEST_F(HudTest, LabelsAndNumbersWithoutImages) {
     EXPECT_PIXEL(1213, 9, hudRed.r, hudRed.g, hudRed.b);  // "HI-SCORE"
     EXPECT_PIXEL(13, 21, 255, 255, 255);                  // "VITE": 'V' row 0 is 10001
     EXPECT_PIXEL(15, 21, 0, 0, 0);
-    EXPECT_PIXEL(13, 48, 255, 255, 255);   // "FANGO"
-    EXPECT_PIXEL(20, 75, 255, 255, 255);   // "ENERGIA": 'E' row 0 is 11111
-    EXPECT_PIXEL(14, 77, 0, 0, 0);         // ... row 1 is 10000
-    EXPECT_PIXEL(13, 104, 255, 255, 255);  // "LIVELLO"
-    EXPECT_PIXEL(117, 104, 255, 255, 255); // level 7: '7' row 0 is 11111
+    EXPECT_PIXEL(13, 48, 255, 255, 255);    // "FANGO"
+    EXPECT_PIXEL(20, 75, 255, 255, 255);    // "ENERGIA": 'E' row 0 is 11111
+    EXPECT_PIXEL(14, 77, 0, 0, 0);          // ... row 1 is 10000
+    EXPECT_PIXEL(13, 104, 255, 255, 255);   // "LIVELLO"
+    EXPECT_PIXEL(117, 104, 255, 255, 255);  // level 7: '7' row 0 is 11111
     // Spare lives without vite.png: the number 2 in red block letters ('2' row 0 is 01110).
     EXPECT_PIXEL(119, 21, hudRed.r, hudRed.g, hudRed.b);
     EXPECT_PIXEL(117, 21, 0, 0, 0);

@@ -24,33 +24,31 @@ struct Rgb {
 
 inline Rgb pixel(int x, int y) {
     uint32_t v = canvasPixel(x, y);
-    return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255),
-            static_cast<int>(v & 255)};
+    return {static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255), static_cast<int>(v & 255)};
 }
 
 inline bool near(Rgb a, Rgb b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
 inline std::string describe(Rgb c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-#define EXPECT_PIXEL(x, y, ...)                                                           \
-    do {                                                                                  \
-        ::rendertest::Rgb got_ = ::rendertest::pixel((x), (y));                           \
-        ::rendertest::Rgb want_ = ::rendertest::Rgb{__VA_ARGS__};                         \
-        EXPECT_TRUE(::rendertest::near(got_, want_))                                      \
-            << "pixel (" << (x) << ", " << (y) << ") is " << ::rendertest::describe(got_) \
-            << ", expected " << ::rendertest::describe(want_);                            \
+#define EXPECT_PIXEL(x, y, ...)                                                                            \
+    do {                                                                                                   \
+        ::rendertest::Rgb got_ = ::rendertest::pixel((x), (y));                                            \
+        ::rendertest::Rgb want_ = ::rendertest::Rgb{__VA_ARGS__};                                          \
+        EXPECT_TRUE(::rendertest::near(got_, want_))                                                       \
+            << "pixel (" << (x) << ", " << (y) << ") is " << ::rendertest::describe(got_) << ", expected " \
+            << ::rendertest::describe(want_);                                                              \
     } while (0)
 
-#define EXPECT_NOT_PIXEL(x, y, ...)                                                       \
-    do {                                                                                  \
-        ::rendertest::Rgb got_ = ::rendertest::pixel((x), (y));                           \
-        ::rendertest::Rgb want_ = ::rendertest::Rgb{__VA_ARGS__};                         \
-        EXPECT_FALSE(::rendertest::near(got_, want_))                                     \
+#define EXPECT_NOT_PIXEL(x, y, ...)                                                                    \
+    do {                                                                                               \
+        ::rendertest::Rgb got_ = ::rendertest::pixel((x), (y));                                        \
+        ::rendertest::Rgb want_ = ::rendertest::Rgb{__VA_ARGS__};                                      \
+        EXPECT_FALSE(::rendertest::near(got_, want_))                                                  \
             << "pixel (" << (x) << ", " << (y) << ") should not be " << ::rendertest::describe(want_); \
     } while (0)
 
@@ -118,8 +116,8 @@ inline Image* makeImage(const std::string& name, int width, int height, int cell
 }
 
 inline uint32_t argb(int r, int g, int b, int a = 255) {
-    return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) |
-           (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+    return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+           static_cast<uint32_t>(b);
 }
 
 // A plain run state: a new game's, with the player exactly on the flat ground line, no mud, no

@@ -4,8 +4,8 @@
 // They use the game's own images and fonts (loadAssets), then the stand-ins with none at all.
 #include <cstdlib>
 
-#include "place_hazard.h"
 #include "hazards/hazards.h"
+#include "place_hazard.h"
 #include "render_support.h"
 #include "run/run.h"
 
@@ -73,8 +73,9 @@ void stageEveryKind() {
 
 void stagePools() {
     for (int i = 0; i < 24; ++i) {
-        slimes[i] = TSlime{cameraX + 300.0f + 37.0f * i, 560.0f + (i % 4) * 9.0f, 0, 0, 1, 1, i % 3,
-                           static_cast<float>(i * 41), 0, 1.0f + (i % 3) * 0.2f};
+        slimes[i] = TSlime{
+            cameraX + 300.0f + 37.0f * i, 560.0f + (i % 4) * 9.0f, 0, 0, 1, 1, i % 3, static_cast<float>(i * 41), 0,
+            1.0f + (i % 3) * 0.2f};
     }
     for (int i = 0; i < 14; ++i) {
         TDragonBit b{};
@@ -86,8 +87,8 @@ void stagePools() {
         dragonBits[i] = b;
     }
     for (int i = 0; i < 200; ++i) {
-        bloodParticles[i] = TBloodParticle{cameraX + 500.0f + (i * 7) % 160, 420.0f + (i * 13) % 90,
-                                           0, 0, 0.05f + (i % 10) * 0.05f, 3.0f + i % 3, i % 4};
+        bloodParticles[i] = TBloodParticle{cameraX + 500.0f + (i * 7) % 160, 420.0f + (i * 13) % 90, 0,    0,
+                                           0.05f + (i % 10) * 0.05f,         3.0f + i % 3,           i % 4};
     }
     poops[0] = TPoop{cameraX + 1010.0f, 250.0f, 0, 1, 0, 0};
     poops[1] = TPoop{cameraX + 1100.0f, 612.0f - 25.0f, 0, 1, 1, 0};

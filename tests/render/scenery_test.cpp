@@ -15,8 +15,7 @@ float sinDeg(float degrees) {
 }
 
 float soilY(float o, float top) {
-    return top - 3.0f * sinDeg(0.78f * o) -
-           (8.0f * sinDeg(0.36f * o + 20.0f) + 11.0f * sinDeg(0.14f * o + 75.0f));
+    return top - 3.0f * sinDeg(0.78f * o) - (8.0f * sinDeg(0.36f * o + 20.0f) + 11.0f * sinDeg(0.14f * o + 75.0f));
 }
 
 // The landscape one rectangle per column, in the plain order of its layers (no buildings).

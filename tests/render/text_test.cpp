@@ -20,9 +20,8 @@ TEST_F(TextTest, BlockGlyphsFillTheirSquares) {
         char ch;
         const char* rows;
     };
-    const Case cases[] = {{'5', "31163001011714"}, {'M', "17272121171717"},
-                          {':', "00040400040400"}, {'Q', "14171717211813"},
-                          {'4', "02061018310202"}, {'\'', "04040800000000"}};
+    const Case cases[] = {{'5', "31163001011714"}, {'M', "17272121171717"}, {':', "00040400040400"},
+                          {'Q', "14171717211813"}, {'4', "02061018310202"}, {'\'', "04040800000000"}};
     for (const Case& c : cases) {
         render([&] {
             setColor(255, 255, 255);
@@ -32,8 +31,8 @@ TEST_F(TextTest, BlockGlyphsFillTheirSquares) {
             int v = (c.rows[2 * r] - '0') * 10 + (c.rows[2 * r + 1] - '0');
             for (int col = 0; col < 5; ++col) {
                 bool set = (v & (16 >> col)) != 0;
-                SCOPED_TRACE(std::string("glyph ") + c.ch + " row " + std::to_string(r) +
-                             " column " + std::to_string(col));
+                SCOPED_TRACE(std::string("glyph ") + c.ch + " row " + std::to_string(r) + " column " +
+                             std::to_string(col));
                 int px = 100 + col * 4;
                 int py = 100 + r * 4;
                 // Both corners of the square, so that its size is checked too.

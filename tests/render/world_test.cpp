@@ -36,9 +36,9 @@ Rgb cellRgb(int cell) { return {30 * cell, 255 - 30 * cell, 100}; }
 TEST_F(WorldTest, BaseMarkerPadPostSignAndLabel) {
     cameraX = 15000 - 683;  // base 1 at screen x 683
     render(drawBaseMarkers);
-    EXPECT_PIXEL(780, 550, 60, 67, 82);    // post (c + 95, 500, 8, 112)
-    EXPECT_PIXEL(700, 475, 32, 45, 70);    // sign (c + 10, 472, 180, 34)
-    EXPECT_PIXEL(749, 483, 224, 232, 240); // "BASE 1" centred: starts at 683 + 100 - 35 = 748
+    EXPECT_PIXEL(780, 550, 60, 67, 82);     // post (c + 95, 500, 8, 112)
+    EXPECT_PIXEL(700, 475, 32, 45, 70);     // sign (c + 10, 472, 180, 34)
+    EXPECT_PIXEL(749, 483, 224, 232, 240);  // "BASE 1" centred: starts at 683 + 100 - 35 = 748
     // The pad's left end carries a yellow dash; 32 columns on there is none.
     float gy = groundY(cameraX + 403);
     EXPECT_PIXEL(403, static_cast<int>(gy + 1.5f), 196, 205, 214);
@@ -88,9 +88,8 @@ TEST_F(WorldTest, PitColumnsHaveTheirDepth) {
 
 TEST_F(WorldTest, TaraTurnsToThePlayerOnceTouchedOrPassed) {
     // Each cell: left half red, right half blue.
-    taraAnim = image("tara_anim.png", 116, 145, 58, 145, [](int x, int) {
-        return (x % 58) < 29 ? argb(255, 0, 0) : argb(0, 0, 255);
-    });
+    taraAnim = image("tara_anim.png", 116, 145, 58, 145,
+                     [](int x, int) { return (x % 58) < 29 ? argb(255, 0, 0) : argb(0, 0, 255); });
     ASSERT_NE(taraAnim, nullptr);
     struct Case {
         const char* what;
@@ -203,8 +202,8 @@ TEST_F(WorldTest, HazardsAreCulledByTheirSpan) {
         bool drawn;
     };
     // Left edge exactly at 1366 is still drawn; a right edge at -0.5 is not.
-    for (Case c : {Case{1366, 64, true}, Case{1366.5f, 64, false}, Case{-10.5f, 10, false},
-                   Case{-10.5f, 10.5f, true}}) {
+    for (Case c :
+         {Case{1366, 64, true}, Case{1366.5f, 64, false}, Case{-10.5f, 10, false}, Case{-10.5f, 10.5f, true}}) {
         resetRunState();
         placeHazard(0, Pickup, c.x, 100, c.w, c.w, 59);
         EXPECT_EQ(primitivesOf(drawHazards) > 0, c.drawn) << c.x << " " << c.w;
@@ -220,8 +219,7 @@ TEST_F(WorldTest, ExtraSaucerFallsBackToTheOrdinarySheet) {
 }
 
 TEST_F(WorldTest, PlayerCells) {
-    animImage = image("rororu_anim.png", 2048, 205, 256, 205,
-                      [](int x, int) { return cellColour(x / 256); });
+    animImage = image("rororu_anim.png", 2048, 205, 256, 205, [](int x, int) { return cellColour(x / 256); });
     ASSERT_NE(animImage, nullptr);
     struct Case {
         const char* what;
@@ -288,9 +286,8 @@ TEST_F(WorldTest, DashDustAndSuperTint) {
 
 TEST_F(WorldTest, PlayerSinkingIntoAPitIsClipped) {
     // Only cell 7 (the hurt pose) is white, so white pixels prove that it is the cell drawn.
-    animImage = image("rororu_anim.png", 2048, 205, 256, 205, [](int x, int) {
-        return x / 256 == 7 ? argb(255, 255, 255) : argb(255, 0, 0);
-    });
+    animImage = image("rororu_anim.png", 2048, 205, 256, 205,
+                      [](int x, int) { return x / 256 == 7 ? argb(255, 255, 255) : argb(255, 0, 0); });
     ASSERT_NE(animImage, nullptr);
     inPit = 1;
     pitLeft = 600;
@@ -301,7 +298,7 @@ TEST_F(WorldTest, PlayerSinkingIntoAPitIsClipped) {
     render(drawPlayer);
     EXPECT_PIXEL(560, 590, 255, 255, 255);  // above the ground line: whole figure
     EXPECT_PIXEL(720, 590, 255, 255, 255);
-    EXPECT_PIXEL(560, 620, 0, 0, 0);        // below it, outside the opening
+    EXPECT_PIXEL(560, 620, 0, 0, 0);  // below it, outside the opening
     EXPECT_PIXEL(720, 610, 0, 0, 0);
     EXPECT_PIXEL(650, 650, 255, 255, 255);  // inside the opening, within 63 pixels
     EXPECT_PIXEL(650, 670, 0, 0, 0);        // deeper than 63 pixels
@@ -381,9 +378,9 @@ TEST_F(WorldTest, BloodSlimesAndPoops) {
     bloodParticles[1] = TBloodParticle{120, 100, 0, 0, 0.25f, 4, 3};
     bloodParticles[2] = TBloodParticle{140, 100, 0, 0, 1, 4, 0};
     render(drawBlood);
-    EXPECT_PIXEL(101, 101, 14, 58, 12);     // green at alpha 0.4
-    EXPECT_PIXEL(121, 101, 255, 175, 35);   // orange, opaque from life 0.25
-    EXPECT_PIXEL(141, 101, 190, 25, 30);    // blood red
+    EXPECT_PIXEL(101, 101, 14, 58, 12);    // green at alpha 0.4
+    EXPECT_PIXEL(121, 101, 255, 175, 35);  // orange, opaque from life 0.25
+    EXPECT_PIXEL(141, 101, 190, 25, 30);   // blood red
 
     // A slime without its image is still turned and scaled about its centre.
     slimes[0].alive = 1;
@@ -466,9 +463,8 @@ TEST_F(WorldTest, BuildingsMoveWithTheCameraEvenWithoutImages) {
 
 TEST_F(WorldTest, FrontBuildingMirroredAndTinted) {
     // Left half white, right half blue; mirrored, the blue half comes first.
-    palazzoImages[0] = image("palazzo1.png", 248, 421, 248, 421, [](int x, int) {
-        return x < 124 ? argb(255, 255, 255) : argb(0, 0, 255);
-    });
+    palazzoImages[0] = image("palazzo1.png", 248, 421, 248, 421,
+                             [](int x, int) { return x < 124 ? argb(255, 255, 255) : argb(0, 0, 255); });
     ASSERT_NE(palazzoImages[0], nullptr);
     level = 5;
     palazzoIndex = 0;

@@ -15,7 +15,7 @@ TEST_F(RunTest, SprayLimits) {
     const struct {
         int busy, color, count, emitted;
     } cases[] = {
-        {0, 0, 1, 65},   {0, 3, 3, 195},  {0, 2, 3, 144}, {0, 0, 4, 260},
+        {0, 0, 1, 65},    {0, 3, 3, 195},  {0, 2, 3, 144},  {0, 0, 4, 260},
         {1000, 0, 1, 24}, {1024, 0, 1, 0}, {990, 2, 1, 34},
     };
     for (auto c : cases) {

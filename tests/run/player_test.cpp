@@ -4,9 +4,9 @@
 namespace {
 
 struct JumpTrace {
-    float peak;     // highest point above the take-off height
-    int peakStep;   // step at which it was reached
-    int landStep;   // step at which the player stood again
+    float peak;    // highest point above the take-off height
+    int peakStep;  // step at which it was reached
+    int landStep;  // step at which the player stood again
 };
 
 // A jump from flat ground at height g, integrated until it lands.

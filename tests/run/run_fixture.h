@@ -3,8 +3,8 @@
 // no key held and the virtual clock at 0.
 #include <gtest/gtest.h>
 
-#include "place_hazard.h"
 #include "audio/audio.h"
+#include "place_hazard.h"
 #include "platform/platform.h"
 #include "run/run.h"
 
@@ -30,5 +30,4 @@ protected:
     void TearDown() override { flushKeys(); }
 
     static void hold(int key, bool down = true) { headlessKey(key, down); }
-
 };

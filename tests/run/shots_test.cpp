@@ -55,8 +55,7 @@ TEST_F(RunTest, SideShotPattern) {
         const char* pattern;
         int kind;
     } cases[] = {
-        {0, 0, "..x..x", 1}, {1, 0, ".xx.xx", 1}, {2, 0, "xxxxxx", 1},
-        {4, 0, "xxxxxx", 1}, {4, 1, "..x..x", 2},
+        {0, 0, "..x..x", 1}, {1, 0, ".xx.xx", 1}, {2, 0, "xxxxxx", 1}, {4, 0, "xxxxxx", 1}, {4, 1, "..x..x", 2},
     };
     for (auto c : cases) {
         resetTestRun();

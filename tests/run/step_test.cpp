@@ -8,8 +8,7 @@ struct Snapshot {
 };
 
 Snapshot snap() {
-    return {cameraX, shots[0].x, pointPopups[0].y, pointPopups[0].life, hazards[0].x,
-            fireCooldown, invulnTimer};
+    return {cameraX, shots[0].x, pointPopups[0].y, pointPopups[0].life, hazards[0].x, fireCooldown, invulnTimer};
 }
 
 void expectFrozen(const Snapshot& a, const Snapshot& b) {

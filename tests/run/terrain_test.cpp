@@ -9,8 +9,8 @@ TEST(Terrain, ProfileAtTheRampPoints) {
         float dip;
     };
     const Case cases[] = {
-        {0, 0},        {4899, 0},     {4900, 0},  {5300, -65}, {5700, -130},
-        {5950, -130},  {6200, -130},  {6650, -65}, {7100, 0},  {14999, 0},
+        {0, 0},       {4899, 0},    {4900, 0},   {5300, -65}, {5700, -130},
+        {5950, -130}, {6200, -130}, {6650, -65}, {7100, 0},   {14999, 0},
     };
     for (int lvl = 0; lvl < 3; lvl++) {
         for (const Case& c : cases) {
@@ -26,8 +26,7 @@ TEST(Terrain, ProfileAtTheRampPoints) {
 }
 
 TEST(Terrain, RampsJoinWithoutSteps) {
-    for (float u : {4900.0f, 5700.0f, 6200.0f, 7100.0f})
-        EXPECT_NEAR(dipOffset(u - 0.01f), dipOffset(u), 0.01) << u;
+    for (float u : {4900.0f, 5700.0f, 6200.0f, 7100.0f}) EXPECT_NEAR(dipOffset(u - 0.01f), dipOffset(u), 0.01) << u;
 }
 
 TEST(Terrain, FlatAndPlateauBands) {
@@ -44,15 +43,15 @@ TEST(Terrain, FlatAndPlateauBands) {
 TEST(Terrain, QuickGroundTestAgreesWithGroundY) {
     for (float x = -16000; x < 95000; x += 3.7f) {
         float g = groundY(x);
-        for (float y : {g - 4.5f, std::nextafter(g, 0.0f), g, std::nextafter(g, 1e9f), g + 4.5f,
-                        470.0f, 480.0f, 500.0f, 607.5f, 612.0f, 616.5f, 700.0f})
+        for (float y : {g - 4.5f, std::nextafter(g, 0.0f), g, std::nextafter(g, 1e9f), g + 4.5f, 470.0f, 480.0f, 500.0f,
+                        607.5f, 612.0f, 616.5f, 700.0f})
             ASSERT_EQ(atOrBelowGround(x, y), y >= g) << x << " " << y;
     }
 }
 
 TEST(Terrain, NegativeXWrapsWithFloor) {
-    EXPECT_FLOAT_EQ(dipOffset(-1), 0);              // u = 14999
-    EXPECT_FLOAT_EQ(dipOffset(-9000), -130);        // u = 6000
+    EXPECT_FLOAT_EQ(dipOffset(-1), 0);        // u = 14999
+    EXPECT_FLOAT_EQ(dipOffset(-9000), -130);  // u = 6000
     EXPECT_NEAR(dipOffset(-15000 + 5300), -65, 1e-3);
     EXPECT_NEAR(groundY(-9000), 482, 4.0);
 }

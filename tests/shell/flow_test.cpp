@@ -157,7 +157,7 @@ TEST(Flow, LevelSkipPutsThePlayerAtTheBaseMidJump) {
 
 TEST(Flow, ContinueRemovesOnlyThePitThePlayerFellInto) {
     newGame();
-    cameraX = 5000;  // the player stands at world x 5256
+    cameraX = 5000;                         // the player stands at world x 5256
     placeHazard(0, Pit, 5200, 0, 120);      // under the player
     placeHazard(1, Pit, 5256, 0, 100);      // its left edge exactly at the player
     placeHazard(2, Pit, 5100, 0, 156);      // its right edge exactly at the player

@@ -1,11 +1,10 @@
 // The frame loop on the virtual clock: fixed steps, the catch-up cap, the global keys, the title,
 // the display switch and the keys of the death sequence.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
-
-#include <unistd.h>
 
 #include "audio/audio.h"
 #include "platform/platform.h"
@@ -60,11 +59,11 @@ TEST_F(Loop, FixedStepsFromTheRealTime) {
         std::vector<int> steps;
         float remainder;
     } cases[] = {
-        {{50}, {2}, 0.016666664f},      // just under one step carries over
-        {{16}, {0}, 0.016f},            // less than a step: none runs
-        {{17}, {1}, 0.000333333f},      // one step and a third of a millisecond
-        {{2000}, {6}, 0.0f},            // a stall adds exactly 0.1 s
-        {{50, 2000}, {2, 7}, 0.0f},     // the same with a carried remainder
+        {{50}, {2}, 0.016666664f},   // just under one step carries over
+        {{16}, {0}, 0.016f},         // less than a step: none runs
+        {{17}, {1}, 0.000333333f},   // one step and a third of a millisecond
+        {{2000}, {6}, 0.0f},         // a stall adds exactly 0.1 s
+        {{50, 2000}, {2, 7}, 0.0f},  // the same with a carried remainder
     };
     for (const Case& c : cases) {
         newGame();
@@ -328,7 +327,7 @@ TEST_F(Loop, FocusLossInTheMiddleOfAJumpLandsTheSameJump) {
     EXPECT_EQ(paused.camera, straight.camera);
     EXPECT_EQ(paused.y, straight.y);
     EXPECT_EQ(paused.score, straight.score);
-    EXPECT_EQ(paused.clock, straight.clock);  // the 5 s away are not on the game's clock
+    EXPECT_EQ(paused.clock, straight.clock);         // the 5 s away are not on the game's clock
     EXPECT_EQ(playerY, groundY(cameraX + playerX));  // landed
 }
 

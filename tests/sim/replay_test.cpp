@@ -1,11 +1,11 @@
+#include "sim/replay.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "sim/replay.h"
 
 namespace {
 

@@ -21,8 +21,8 @@ std::string readAll(const std::filesystem::path& path) {
 
 // Runs the runner from dir with the default temporary app folder; returns its exit status.
 int runFrom(const std::filesystem::path& dir, const std::string& arguments, const std::string& output) {
-    std::string command = "cd '" + dir.string() + "' && '" FANGORAMA_BINARY_DIR "/fangorama-sim' " + arguments +
-                          " >" + output + " 2>&1";
+    std::string command =
+        "cd '" + dir.string() + "' && '" FANGORAMA_BINARY_DIR "/fangorama-sim' " + arguments + " >" + output + " 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -35,7 +35,9 @@ TEST(Runner, RelativeFileNamesAreTheStartFolders) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "keys.txt") << "0:press:enter\n";
 
-    ASSERT_EQ(runFrom(dir, "--autoplay --noise 30 --frames 600 --no-draw --keys keys.txt --record run.replay", "record.json"), 0)
+    ASSERT_EQ(
+        runFrom(dir, "--autoplay --noise 30 --frames 600 --no-draw --keys keys.txt --record run.replay", "record.json"),
+        0)
         << readAll(dir / "record.json");
     Replay replay;
     std::string error;

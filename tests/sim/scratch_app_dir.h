@@ -8,8 +8,7 @@
 
 struct ScratchAppDir {
     std::string path;
-    explicit ScratchAppDir(const std::string& name)
-        : path((std::filesystem::temp_directory_path() / name).string()) {
+    explicit ScratchAppDir(const std::string& name) : path((std::filesystem::temp_directory_path() / name).string()) {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
         appDirOverride = path;

@@ -19,8 +19,8 @@ TEST(Soak, AutomatedPlayerWithKeyNoise) {
         EXPECT_TRUE(report.ok) << "seed " << seed << ", frame " << report.frames << ": " << report.failure;
         EXPECT_GE(report.gameSeconds, seconds - 1) << "seed " << seed;
         total += report.gameSeconds;
-        std::printf("soak seed %d: %.0f s of game time, %d frames, %d games, best level %d, best score %d\n",
-                    seed, report.gameSeconds, report.frames, report.games, report.bestLevel, report.bestScore);
+        std::printf("soak seed %d: %.0f s of game time, %d frames, %d games, best level %d, best score %d\n", seed,
+                    report.gameSeconds, report.frames, report.games, report.bestLevel, report.bestScore);
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("soak total: %.0f s of game time in %.1f s of wall time\n", total, wall);

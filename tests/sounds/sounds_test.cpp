@@ -25,19 +25,19 @@ struct SoundCase {
 };
 
 const SoundCase soundCases[] = {
-    {"salto.wav", 22050, Role::Effect},       {"mortenemici.wav", 22050, Role::Effect},
-    {"esplosione.wav", 22050, Role::Effect},  {"rock.wav", 22050, Role::Effect},
-    {"spalt.wav", 22050, Role::Effect},       {"taradead.wav", 22050, Role::Effect},
-    {"taraok.wav", 22050, Role::Effect},      {"base.wav", 22050, Role::Effect},
-    {"suonocacca.wav", 22050, Role::Effect},  {"ufo.ogg", 22050, Role::Loop},
-    {"ovnix.wav", 22050, Role::Loop},         {"morteplayer.wav", 22050, Role::Effect},
-    {"fire.wav", 22050, Role::Effect},        {"nofango.wav", 22050, Role::Effect},
-    {"spacedead.wav", 22050, Role::Effect},   {"intro.ogg", 22050, Role::Track},
-    {"musica.ogg", 22050, Role::Track},       {"saints.ogg", 22050, Role::Track},
-    {"popeye.ogg", 22050, Role::Track},       {"pacland.ogg", 22050, Role::Track},
-    {"bonus.wav", 22050, Role::Effect},       {"corre.wav", 22050, Role::Effect},
-    {"mario.wav", 44100, Role::Effect},       {"super.ogg", 22050, Role::Loop},
-    {"shotgun.wav", 22050, Role::Effect},     {"rocket.wav", 22050, Role::Effect},
+    {"salto.wav", 22050, Role::Effect},      {"mortenemici.wav", 22050, Role::Effect},
+    {"esplosione.wav", 22050, Role::Effect}, {"rock.wav", 22050, Role::Effect},
+    {"spalt.wav", 22050, Role::Effect},      {"taradead.wav", 22050, Role::Effect},
+    {"taraok.wav", 22050, Role::Effect},     {"base.wav", 22050, Role::Effect},
+    {"suonocacca.wav", 22050, Role::Effect}, {"ufo.ogg", 22050, Role::Loop},
+    {"ovnix.wav", 22050, Role::Loop},        {"morteplayer.wav", 22050, Role::Effect},
+    {"fire.wav", 22050, Role::Effect},       {"nofango.wav", 22050, Role::Effect},
+    {"spacedead.wav", 22050, Role::Effect},  {"intro.ogg", 22050, Role::Track},
+    {"musica.ogg", 22050, Role::Track},      {"saints.ogg", 22050, Role::Track},
+    {"popeye.ogg", 22050, Role::Track},      {"pacland.ogg", 22050, Role::Track},
+    {"bonus.wav", 22050, Role::Effect},      {"corre.wav", 22050, Role::Effect},
+    {"mario.wav", 44100, Role::Effect},      {"super.ogg", 22050, Role::Loop},
+    {"shotgun.wav", 22050, Role::Effect},    {"rocket.wav", 22050, Role::Effect},
 };
 
 void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
@@ -114,8 +114,9 @@ size_t memRead(void* dst, size_t size, size_t count, void* source) {
 
 int memSeek(void* source, ogg_int64_t offset, int whence) {
     auto* r = static_cast<MemoryReader*>(source);
-    ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->at)
-                                                                     : static_cast<ogg_int64_t>(r->size);
+    ogg_int64_t base = whence == SEEK_SET   ? 0
+                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->at)
+                                            : static_cast<ogg_int64_t>(r->size);
     ogg_int64_t to = base + offset;
     if (to < 0 || to > static_cast<ogg_int64_t>(r->size)) {
         return -1;

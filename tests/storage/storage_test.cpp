@@ -1,8 +1,14 @@
 // The high-score files: the 8-byte settings file, its validity rules, the legacy text file, the
 // once-a-second save and the crash-safe write.
+#include "storage/storage.h"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,15 +16,9 @@
 #include <string>
 #include <vector>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/platform.h"
 #include "run/state.h"
 #include "shell/shell.h"
-#include "storage/storage.h"
 
 namespace fs = std::filesystem;
 
@@ -153,11 +153,7 @@ TEST_F(Storage, LegacyFileIsReadOnceAndCarriedOver) {
         std::string text;
         int expected;
     } cases[] = {
-        {"12345\r\nsecond line 999\r\n", 12345},
-        {"  777", 777},
-        {"-42\n", 0},
-        {"letters\n", 0},
-        {"", 0},
+        {"12345\r\nsecond line 999\r\n", 12345}, {"  777", 777}, {"-42\n", 0}, {"letters\n", 0}, {"", 0},
     };
     for (const Case& c : cases) {
         fs::remove(path("settings"));
@@ -268,7 +264,8 @@ TEST_F(Storage, ASettingsFileThatCannotBeReadIsLeftAloneAndTheRecordGoesToTheUse
         {"a FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0600); }},
         {"a directory", [](const std::string& p) { fs::create_directory(p); }},
         {"a dangling symlink", [](const std::string& p) { fs::create_symlink("/nonexistent/x", p); }},
-        {"no permission", [](const std::string& p) {
+        {"no permission",
+         [](const std::string& p) {
              std::ofstream(p, std::ios::binary) << std::string(8, 'x');
              chmod(p.c_str(), 0);
          }},
@@ -293,8 +290,7 @@ TEST_F(Storage, ASettingsFileThatCannotBeReadIsLeftAloneAndTheRecordGoesToTheUse
         EXPECT_EQ(savedHiScore, 1234) << c.what;
         EXPECT_EQ(fs::symlink_status(path("settings")).type(), before.type()) << c.what;
         std::ifstream in(userSettings, std::ios::binary);
-        EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-                  record(1234)) << c.what;
+        EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), record(1234)) << c.what;
 
         // The next start finds the record there again.
         testing::internal::CaptureStderr();
