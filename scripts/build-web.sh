@@ -14,16 +14,7 @@ cd "$root"
 # ---- tools ------------------------------------------------------------------------------------
 bash scripts/install-deps.sh  # the Linux -dev packages name the versions to build
 packages=(emscripten binaryen node-acorn dpkg-dev)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    deps_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    deps_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
-fi
+deps_install_packages "${packages[@]}"
 deps_enable_sources
 
 # emscripten's JavaScript tools need Debian's node modules (acorn), wherever node came from.

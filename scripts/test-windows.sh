@@ -14,6 +14,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+. scripts/deps/debian-source.sh
 linux_sim=${1:-build/fangorama-sim}
 frames=${FANGORAMA_REPLAY_FRAMES:-21600}
 seeds=${FANGORAMA_REPLAY_SEEDS:-"11 22 33"}
@@ -26,18 +27,7 @@ fail() {
 note() { echo "test-windows: $*"; }
 
 packages=(wine wine64 xvfb xdotool x11-apps unzip python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  note "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq && $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null ||
-    fail "could not install ${missing[*]}"
-fi
+deps_install_packages "${packages[@]}" || fail "could not install ${packages[*]}"
 
 zip=$(ls -t "$root"/dist/fangorama-*-win64.zip 2>/dev/null | head -n1)
 [ -n "$zip" ] || fail "no dist/fangorama-*-win64.zip (run scripts/build-windows.sh first)"

@@ -1,6 +1,7 @@
 # Fetches Debian's own source packages for the libraries the game links, for builds that
 # target other systems (Windows, the browser). Sourced by the build scripts:
 #   . scripts/deps/debian-source.sh
+#   deps_install_packages NAME...       # installs those that are missing
 #   deps_enable_sources                 # adds deb-src entries once, as root
 #   v=$(deps_version libsdl2-dev)       # the version the Linux build uses
 #   dir=$(deps_unpack_installed libpng-dev)  # the same, for the version installed (or a
@@ -12,6 +13,19 @@ DEPS_CACHE_ROOT="${FANGORAMA_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/fangora
 
 deps_sudo() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs those of the named Debian packages that are missing (one apt-get run for all).
+deps_install_packages() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    deps_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+        deps_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}" >/dev/null
 }
 
 # Adds deb-src entries for the suites already configured, so apt-get source works.
