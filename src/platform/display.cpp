@@ -11,7 +11,7 @@ namespace {
 std::string windowTitle = "";
 SDL_Window* window = nullptr;
 SDL_Renderer* renderer = nullptr;
-SDL_Surface* offscreen = nullptr;  // headless back buffer
+bool softwareCanvas = false;  // headless: our own software canvas, no SDL renderer
 int generation = 0;
 int openWidth = 0, openHeight = 0;
 int vsync = 1;  // the renderer starts with vsync on
@@ -92,18 +92,7 @@ bool openHeadless(int width, int height, bool fullScreen) {
         return false;
     }
     if (headlessCanvas == HeadlessCanvas::OpenGl) return openHeadlessOpenGl(width, height);
-    offscreen = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!offscreen) {
-        setPlatformError(std::string("cannot make the offscreen canvas: ") + SDL_GetError());
-        return false;
-    }
-    renderer = SDL_CreateSoftwareRenderer(offscreen);
-    if (!renderer) {
-        setPlatformError(std::string("cannot create the software renderer: ") + SDL_GetError());
-        SDL_FreeSurface(offscreen);
-        offscreen = nullptr;
-        return false;
-    }
+    softwareCanvas = canvasOpen(width, height);
     presented.assign(static_cast<size_t>(width) * height, 0xff000000u);
     return true;
 }
@@ -113,8 +102,26 @@ bool openHeadless(int width, int height, bool fullScreen) {
 SDL_Renderer* displayRenderer() { return renderer; }
 int displayGeneration() { return generation; }
 Uint32 displayWindowId() { return window ? SDL_GetWindowID(window) : 0; }
-bool displayDrawing() { return drawingEnabled && renderer; }
-bool displaySoftware() { return offscreen != nullptr; }
+bool displayDrawing() { return drawingEnabled && displayOpen(); }
+bool displaySoftware() { return softwareCanvas; }
+bool displayOpen() { return renderer || softwareCanvas; }
+
+void overlayFill(const SDL_Rect* rect, SDL_Color colour) {
+    if (softwareCanvas) {
+        canvasFillRect(rect ? *rect : SDL_Rect{0, 0, openWidth, openHeight}, colour, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    if (!renderer) return;
+    // Straight on the renderer after the frame's batch, leaving the game's clip as it was.
+    SDL_Rect clip;
+    bool clipped = SDL_RenderIsClipEnabled(renderer);
+    SDL_RenderGetClipRect(renderer, &clip);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRect(renderer, rect);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+}
 
 void setWindowTitle(const std::string& title) { windowTitle = title; }
 
@@ -132,63 +139,63 @@ bool graphics(int width, int height, int depth, int hertz, int flags) {
     openWidth = width;
     openHeight = height;
     SDL_RendererInfo info;
-    vsync = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    vsync = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     drawResetDisplay();
     cls();
     return true;
 }
 
 void endGraphics() {
-    if (!renderer) return;
+    if (!displayOpen()) return;
     drawResetDisplay();
     releaseDisplayFonts();
     releaseDisplayImages();
-    SDL_DestroyRenderer(renderer);
+    if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
-    if (offscreen) SDL_FreeSurface(offscreen);
-    offscreen = nullptr;
+    if (softwareCanvas) canvasClose();
+    softwareCanvas = false;
     generation++;
 }
 
 void closeDisplayForShutdown() { endGraphics(); }
 
-bool graphicsOpen() { return renderer != nullptr; }
+bool graphicsOpen() { return displayOpen(); }
 
 void cls() {
     if (!displayDrawing()) return;
     drawFlush();
+    if (softwareCanvas) {
+        canvasClear(0xff000000u);
+        return;
+    }
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
 }
 
 void flip(int sync) {
     inputEndPass();
-    if (!renderer) return;
+    if (!displayOpen()) return;
     drawEndFrame();
     if (!drawingEnabled) return;
+    if (platformPaused()) drawPauseOverlay();
+    if (softwareCanvas) {
+        canvasPresent(presented);
+        return;
+    }
     bool desktop = platformBackend() == Backend::Desktop;
     if (desktop && window && (sync != 0) != (vsync != 0)) {
         vsync = sync != 0;
         SDL_RenderSetVSync(renderer, vsync);
     }
-    if (platformPaused()) drawPauseOverlay(renderer);
     if (!desktop && window && readBack) {
         // The back buffer is undefined once presented: read it first.
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, presented.data(), openWidth * 4);
     }
     SDL_RenderPresent(renderer);
     if (desktop && platformPaused()) pauseWait();
-    if (offscreen) {
-        SDL_LockSurface(offscreen);
-        for (int y = 0; y < openHeight; y++)
-            std::memcpy(&presented[static_cast<size_t>(y) * openWidth],
-                        static_cast<const char*>(offscreen->pixels) + static_cast<size_t>(y) * offscreen->pitch,
-                        static_cast<size_t>(openWidth) * 4);
-        SDL_UnlockSurface(offscreen);
-    }
 }
 
 void headlessSetDrawing(bool enabled) {

@@ -30,7 +30,7 @@ struct Primitive {
     bool quad;
 };
 std::vector<Primitive> primitives;
-SDL_Texture* batchTexture = nullptr;
+TextureRef batchTexture = {nullptr, nullptr, 0, 0};  // none yet
 // The batch holds opaque shapes only, drawn with no texture and no blending: the same pixels (an
 // opaque colour blends to itself exactly), and a software OpenGL fills them much faster, with
 // no texture to read and no canvas pixel to blend with. A run of opaque shapes at the end of a
@@ -61,12 +61,16 @@ SDL_Color vertexColor() {
 }
 
 void applyClip() {
-    SDL_Renderer* r = displayRenderer();
-    if (!r || clipApplied) return;
+    if (clipApplied) return;
     SDL_Rect rect = clip;
     if (rect.w < 0) rect.w = 0;
     if (rect.h < 0) rect.h = 0;
-    SDL_RenderSetClipRect(r, &rect);
+    if (displaySoftware())
+        canvasSetClip(rect);
+    else if (SDL_Renderer* r = displayRenderer())
+        SDL_RenderSetClipRect(r, &rect);
+    else
+        return;
     clipApplied = true;
 }
 
@@ -77,9 +81,9 @@ void useTexture(const TextureRef* tex) {
         drawFlush();
         batchSolid = false;
     }
-    if (tex->texture == batchTexture) return;
-    if (batchTexture) drawFlush();
-    batchTexture = tex->texture;
+    if (sameTexture(*tex, batchTexture)) return;
+    if (textureMade(batchTexture)) drawFlush();
+    batchTexture = *tex;
     whiteU = (whiteBlock * 0.5f) / tex->width;
     whiteV = (whiteBlock * 0.5f) / tex->height;
     // Shapes queued before the first texture are moved onto its white block.
@@ -190,7 +194,7 @@ void drawResetDisplay() {
     vertices.clear();
     indices.clear();
     primitives.clear();
-    batchTexture = nullptr;
+    batchTexture = TextureRef{nullptr, nullptr, 0, 0};
     batchSolid = false;
     runFirstPrimitive = 0;
     runArea = 0.0f;
@@ -198,76 +202,25 @@ void drawResetDisplay() {
     clipApplied = false;
 }
 
-// The software renderer would cut every edge down to a whole pixel. Here an edge at e covers
-// the pixels whose centres lie at or past it, as OpenGL decides: whole pixels from ceil(e - 0.5).
-int pixelEdge(float e) { return static_cast<int>(std::ceil(e - 0.5f)); }
-
-// One primitive on the software renderer. Upright rectangles (shapes and image cells, mirrored
-// or scaled) are filled or copied between snapped edges, opaque colour without blending (the
-// same pixels, many times faster); anything turned goes as triangles with snapped corners.
-void flushSoftwarePrimitive(SDL_Renderer* r, SDL_Texture* texture, SDL_BlendMode mode, const Primitive& p,
-                            int indexEnd) {
-    const SDL_Vertex* v = &vertices[static_cast<size_t>(indices[p.firstIndex])];
-    bool upright = p.quad && v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
-                   v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
-    if (upright) {
-        int x0 = pixelEdge(v[0].position.x), x1 = pixelEdge(v[2].position.x);
-        int y0 = pixelEdge(v[0].position.y), y1 = pixelEdge(v[2].position.y);
-        SDL_Rect dst{std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
-        if (dst.w == 0 || dst.h == 0) return;
-        SDL_Color c = v[0].color;
-        if (!texture || v[0].tex_coord.x == v[2].tex_coord.x) {
-            SDL_SetRenderDrawBlendMode(r, c.a == 255 && mode == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : mode);
-            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(r, &dst);
-            return;
-        }
-        int w = 0, h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        int u0 = static_cast<int>(std::lround(v[0].tex_coord.x * w)),
-            u1 = static_cast<int>(std::lround(v[2].tex_coord.x * w));
-        int t0 = static_cast<int>(std::lround(v[0].tex_coord.y * h)),
-            t1 = static_cast<int>(std::lround(v[2].tex_coord.y * h));
-        // The texture runs the other way where the corners do: mirrored.
-        int flip =
-            ((x1 < x0) != (u1 < u0) ? SDL_FLIP_HORIZONTAL : 0) | ((y1 < y0) != (t1 < t0) ? SDL_FLIP_VERTICAL : 0);
-        SDL_Rect src{std::min(u0, u1), std::min(t0, t1), std::abs(u1 - u0), std::abs(t1 - t0)};
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_RenderCopyEx(r, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        return;
-    }
-    std::vector<SDL_Vertex> corners;
-    for (int i = p.firstIndex; i < indexEnd; i++) {
-        SDL_Vertex c = vertices[static_cast<size_t>(indices[i])];
-        c.position.x = static_cast<float>(pixelEdge(c.position.x));
-        c.position.y = static_cast<float>(pixelEdge(c.position.y));
-        corners.push_back(c);
-    }
-    SDL_SetRenderDrawBlendMode(r, mode);
-    SDL_RenderGeometry(r, texture, corners.data(), static_cast<int>(corners.size()), nullptr, 0);
-}
-
 namespace {
 
 // Draws the batch's primitives first..end-1: solid, or on the batch texture.
 void drawBatchPart(size_t first, size_t end, bool solid) {
-    SDL_Renderer* r = displayRenderer();
-    if (!r || first >= end) return;
+    if (first >= end || !displayOpen()) return;
     applyClip();
-    SDL_Texture* texture = solid ? nullptr : batchTexture;
     SDL_BlendMode mode = solid ? SDL_BLENDMODE_NONE : blend;
-    if (texture) SDL_SetTextureBlendMode(texture, mode);
-    auto indexEnd = [](size_t i) {
-        return i + 1 < primitives.size() ? primitives[i + 1].firstIndex : static_cast<int>(indices.size());
-    };
+    int from = primitives[first].firstIndex;
+    int to = end < primitives.size() ? primitives[end].firstIndex : static_cast<int>(indices.size());
     if (displaySoftware()) {
-        for (size_t i = first; i < end; i++) flushSoftwarePrimitive(r, texture, mode, primitives[i], indexEnd(i));
+        canvasDrawTriangles(solid ? nullptr : batchTexture.pixels, mode, vertices.data(), indices.data() + from,
+                            to - from);
     } else {
-        int from = primitives[first].firstIndex;
+        SDL_Renderer* r = displayRenderer();
+        SDL_Texture* texture = solid ? nullptr : batchTexture.texture;
+        if (texture) SDL_SetTextureBlendMode(texture, mode);
         SDL_SetRenderDrawBlendMode(r, mode);
         SDL_RenderGeometry(r, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data() + from,
-                           indexEnd(end - 1) - from);
+                           to - from);
     }
     counting.drawCalls++;
 }
@@ -327,6 +280,30 @@ void drawRect(float x, float y, float w, float h) {
     afterPrimitive(opaque ? std::fabs(w * h * scaleX * scaleY) : 0.0f);
 }
 
+namespace {
+
+constexpr int maxOvalSegments = 512;
+
+struct UnitPoint {
+    float cos, sin;
+};
+
+// The points of a circle of the given number of segments, worked out once per count (the
+// game's own sine is exact but slow, and ovals are drawn by the hundred each frame).
+const std::vector<UnitPoint>& unitCircle(int segments) {
+    static std::vector<std::vector<UnitPoint>> circles(maxOvalSegments + 1);
+    std::vector<UnitPoint>& circle = circles[static_cast<size_t>(segments)];
+    if (circle.empty()) {
+        for (int i = 0; i < segments; i++) {
+            double a = 6.283185307179586 * i / segments;
+            circle.push_back(UnitPoint{static_cast<float>(maths::cos(a)), static_cast<float>(maths::sin(a))});
+        }
+    }
+    return circle;
+}
+
+}  // namespace
+
 void drawOval(float x, float y, float w, float h) {
     if (!displayDrawing()) return;
     SDL_Color color = vertexColor();
@@ -336,16 +313,16 @@ void drawOval(float x, float y, float w, float h) {
     float extent = std::fabs(w * scaleX) + std::fabs(h * scaleY);
     int segments = static_cast<int>(maths::sqrt(extent) * 4.0f);
     if (segments < 16) segments = 16;
-    if (segments > 512) segments = 512;
+    if (segments > maxOvalSegments) segments = maxOvalSegments;
     float rx = w * 0.5f, ry = h * 0.5f;
     float cx = -handleX + rx, cy = -handleY + ry;
     int base = static_cast<int>(vertices.size());
     primitives.push_back(Primitive{static_cast<int>(indices.size()), false});
     pushVertex(x + cx * m00 + cy * m01, y + cx * m10 + cy * m11, color, whiteU, whiteV);
+    const std::vector<UnitPoint>& circle = unitCircle(segments);
     for (int i = 0; i < segments; i++) {
-        double a = 6.283185307179586 * i / segments;
-        float u = cx + rx * static_cast<float>(maths::cos(a));
-        float v = cy + ry * static_cast<float>(maths::sin(a));
+        float u = cx + rx * circle[static_cast<size_t>(i)].cos;
+        float v = cy + ry * circle[static_cast<size_t>(i)].sin;
         pushVertex(x + u * m00 + v * m01, y + u * m10 + v * m11, color, whiteU, whiteV);
     }
     for (int i = 0; i < segments; i++)
@@ -354,7 +331,11 @@ void drawOval(float x, float y, float w, float h) {
 }
 
 TextureRef createTexture(int width, int height, const uint32_t* argb, bool smooth) {
-    TextureRef ref = {nullptr, width, height};
+    TextureRef ref = {nullptr, nullptr, width, height};
+    if (displaySoftware()) {
+        ref.pixels = canvasCreateTexture(width, height, argb, smooth);
+        return ref;
+    }
     SDL_Renderer* r = displayRenderer();
     if (!r) return ref;
     ref.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
@@ -365,12 +346,19 @@ TextureRef createTexture(int width, int height, const uint32_t* argb, bool smoot
     return ref;
 }
 
+void updateTexture(const TextureRef& tex, const SDL_Rect& rect, const uint32_t* argb) {
+    if (tex.pixels) canvasUpdateTexture(tex.pixels, rect, argb, rect.w);
+    if (tex.texture) SDL_UpdateTexture(tex.texture, &rect, argb, rect.w * 4);
+}
+
 void destroyTexture(TextureRef& tex) {
-    if (!tex.texture) return;
-    if (tex.texture == batchTexture) {
+    if (!textureMade(tex)) return;
+    if (sameTexture(tex, batchTexture)) {
         drawFlush();
-        batchTexture = nullptr;
+        batchTexture = TextureRef{nullptr, nullptr, 0, 0};
     }
-    SDL_DestroyTexture(tex.texture);
+    if (tex.texture) SDL_DestroyTexture(tex.texture);
+    if (tex.pixels) canvasDestroyTexture(tex.pixels);
     tex.texture = nullptr;
+    tex.pixels = nullptr;
 }

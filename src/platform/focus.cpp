@@ -44,7 +44,7 @@ enum class Layer { Outline, Fill, Highlight, Shadow };
 
 // One layer of every block: the dark rim, the flat fill, a highlight along the edges lit from
 // above and a shadow along the lower and right edges.
-void drawLayer(SDL_Renderer* renderer, Layer layer) {
+void drawLayer(Layer layer, SDL_Color colour) {
     for (int l = 0; l < letters; l++) {
         for (int row = 0; row < 7; row++) {
             for (int col = 0; col < 5; col++) {
@@ -60,12 +60,12 @@ void drawLayer(SDL_Renderer* renderer, Layer layer) {
                 } else if (layer == Layer::Shadow) {
                     if (!filled(l, row + 1, col)) {
                         SDL_Rect bottom = {x, y + cell - 4, cell, 4};
-                        SDL_RenderFillRect(renderer, &bottom);
+                        overlayFill(&bottom, colour);
                     }
                     if (filled(l, row, col + 1)) continue;
                     r = {x + cell - 3, y, 3, cell};
                 }
-                SDL_RenderFillRect(renderer, &r);
+                overlayFill(&r, colour);
             }
         }
     }
@@ -106,24 +106,12 @@ void headlessSetFocus(bool focused) {
     update();
 }
 
-void drawPauseOverlay(SDL_Renderer* renderer) {
-    // Drawn straight on the renderer after the frame's batch, leaving the game's clip as it was.
-    SDL_Rect clip;
-    bool clipped = SDL_RenderIsClipEnabled(renderer);
-    SDL_RenderGetClipRect(renderer, &clip);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 150);
-    SDL_RenderFillRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 20, 12, 30, 255);
-    drawLayer(renderer, Layer::Outline);
-    SDL_SetRenderDrawColor(renderer, 255, 206, 40, 255);
-    drawLayer(renderer, Layer::Fill);
-    SDL_SetRenderDrawColor(renderer, 255, 240, 150, 255);
-    drawLayer(renderer, Layer::Highlight);
-    SDL_SetRenderDrawColor(renderer, 214, 128, 20, 255);
-    drawLayer(renderer, Layer::Shadow);
-    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+void drawPauseOverlay() {
+    overlayFill(nullptr, SDL_Color{0, 0, 0, 150});
+    drawLayer(Layer::Outline, SDL_Color{20, 12, 30, 255});
+    drawLayer(Layer::Fill, SDL_Color{255, 206, 40, 255});
+    drawLayer(Layer::Highlight, SDL_Color{255, 240, 150, 255});
+    drawLayer(Layer::Shadow, SDL_Color{214, 128, 20, 255});
 }
 
 void pauseWait() {

@@ -80,7 +80,7 @@ bool buildAtlas(Font& font, const Bitmap (&bitmaps)[charCount], bool smooth) {
                 }
         }
         font.texture = createTexture(size, size, argb.data(), smooth);
-        return font.texture.texture != nullptr;
+        return textureMade(font.texture);
     }
     return false;
 }
@@ -117,7 +117,7 @@ Font* buildDefaultFont() {
 Font* activeFont() {
     if (current && current->generation == displayGeneration()) return current;
     if (defaultFont && defaultFont->generation == displayGeneration()) return defaultFont.get();
-    if (!displayRenderer()) return nullptr;
+    if (!displayOpen()) return nullptr;
     return buildDefaultFont();
 }
 
@@ -129,7 +129,7 @@ int advanceOf(const Font& font, unsigned char c) {
 }  // namespace
 
 Font* loadImageFont(const std::string& name, int size, int style) {
-    if (!displayRenderer() || size <= 0 || size > 512) return nullptr;
+    if (!displayOpen() || size <= 0 || size > 512) return nullptr;
     const EmbeddedFile* file = embeddedFind(name);
     if (!file) return nullptr;
     if (!library && FT_Init_FreeType(&library) != 0) {
@@ -216,7 +216,7 @@ float textWidth(const std::string& text) {
 void drawText(const std::string& text, float x, float y) {
     if (!displayDrawing()) return;
     Font* font = activeFont();
-    if (!font || !font->texture.texture) return;
+    if (!font || !textureMade(font->texture)) return;
     float hx, hy;
     currentHandle(hx, hy);
     int pen = 0;

@@ -57,7 +57,7 @@ std::vector<std::unique_ptr<AtlasPage>> pages;
 int pageSize() {
     SDL_RendererInfo info;
     int size = preferredPageSize;
-    if (SDL_GetRendererInfo(displayRenderer(), &info) == 0) {
+    if (displayRenderer() && SDL_GetRendererInfo(displayRenderer(), &info) == 0) {
         if (info.max_texture_width > 0 && info.max_texture_width < size) size = info.max_texture_width;
         if (info.max_texture_height > 0 && info.max_texture_height < size) size = info.max_texture_height;
     }
@@ -69,10 +69,10 @@ int pageSize() {
 AtlasPage* newPage(int width, int height) {
     auto page = std::make_unique<AtlasPage>();
     page->texture = createTexture(width, height, nullptr, false);
-    if (!page->texture.texture) return nullptr;
+    if (!textureMade(page->texture)) return nullptr;
     std::vector<uint32_t> white(static_cast<size_t>(whiteBlock) * whiteBlock, 0xffffffffu);
     SDL_Rect whiteRect = {0, 0, whiteBlock, whiteBlock};
-    SDL_UpdateTexture(page->texture.texture, &whiteRect, white.data(), whiteBlock * 4);
+    updateTexture(page->texture, whiteRect, white.data());
     page->shelfBottom = 0;
     // The white block takes the first shelf's first slot.
     page->shelves.push_back(Shelf{0, whiteBlock + pagePadding, whiteBlock + pagePadding});
@@ -132,14 +132,14 @@ bool packCell(const std::vector<uint32_t>& sheet, int sheetWidth, int sx, int sy
         std::memcpy(&block[static_cast<size_t>(row + pagePadding) * blockW + pagePadding],
                     &sheet[static_cast<size_t>(sy + row) * sheetWidth + sx], static_cast<size_t>(w) * 4);
     SDL_Rect blockRect = {x, y, blockW, blockH};
-    SDL_UpdateTexture(target->texture.texture, &blockRect, block.data(), blockW * 4);
+    updateTexture(target->texture, blockRect, block.data());
     outPage = target->texture;
     outRect = TexRect{x + pagePadding, y + pagePadding, w, h};
     return true;
 }
 
 Image* makeImage(const std::string& name, int cellWidth, int cellHeight, int first, int count) {
-    if (!displayRenderer()) return nullptr;
+    if (!displayOpen()) return nullptr;
     int width = 0, height = 0;
     std::vector<uint32_t> argb;
     if (!decodePng(name, width, height, argb)) return nullptr;

@@ -1,0 +1,427 @@
+// The headless software canvas: triangles drawn into an ARGB buffer the way the desktop's OpenGL
+// renderer draws them, so a headless picture is the desktop's picture.
+//
+// - Coverage: a pixel is drawn when its centre lies inside the triangle; a centre exactly on an
+//   edge counts for left and bottom edges only (the renderer's rule on a window, whose rows run
+//   bottom up), so two triangles sharing an edge never both draw a pixel. Corners are snapped to
+//   1/256 pixel and edges tested in exact integers.
+// - Textures are sampled at the pixel centre, nearest or bilinear, clamped to the edge, and
+//   tinted by the vertex colour.
+// - Blending as the renderer sets it up: blend (alpha over), add, modulate or none, each channel
+//   rounded to the nearest level.
+// Upright quads (two triangles of a rectangle, as every sprite and box is) take a faster path
+// that draws the same pixels row by row.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/internal.h"
+
+namespace {
+
+int canvasW = 0, canvasH = 0;
+std::vector<uint32_t> back;  // the frame being drawn
+SDL_Rect clip = {0, 0, 0, 0};
+// After a present the back buffer holds an older frame: a frame drawn without clearing first
+// starts from the presented one, as the canvas always kept its pixels.
+const std::vector<uint32_t>* presentedFrame = nullptr;
+bool backStale = false;
+bool quadPathEnabled = true;
+
+constexpr int64_t subpixel = 256;  // corners snap to 1/256 pixel
+constexpr int64_t half = subpixel / 2;
+constexpr float farthest = 1 << 20;  // corners beyond this many pixels are not drawn
+
+void readyBack() {
+    if (!backStale) return;
+    if (presentedFrame && presentedFrame->size() == back.size()) back = *presentedFrame;
+    backStale = false;
+}
+
+// round(x / 255) for 0 <= x <= 255 * 255.
+inline uint32_t div255(uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t channel(uint32_t argb, int shift) { return (argb >> shift) & 255u; }
+
+inline uint32_t pack(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return (a << 24) | (r << 16) | (g << 8) | b; }
+
+inline uint32_t colourWord(SDL_Color c) { return pack(c.a, c.r, c.g, c.b); }
+
+// A texel tinted by the vertex colour.
+inline uint32_t tint(uint32_t texel, uint32_t colour) {
+    if (colour == 0xffffffffu) return texel;
+    return pack(div255(channel(texel, 24) * channel(colour, 24)), div255(channel(texel, 16) * channel(colour, 16)),
+                div255(channel(texel, 8) * channel(colour, 8)), div255(channel(texel, 0) * channel(colour, 0)));
+}
+
+inline void blendPixel(uint32_t& dst, uint32_t src, SDL_BlendMode mode) {
+    uint32_t sa = src >> 24;
+    switch (mode) {
+    case SDL_BLENDMODE_NONE: dst = src; return;
+    case SDL_BLENDMODE_ADD: {
+        if (sa == 0) return;
+        auto add = [&](int shift) { return std::min(255u, channel(dst, shift) + div255(channel(src, shift) * sa)); };
+        dst = pack(dst >> 24, add(16), add(8), add(0));
+        return;
+    }
+    case SDL_BLENDMODE_MOD: {
+        auto mul = [&](int shift) { return div255(channel(dst, shift) * channel(src, shift)); };
+        dst = pack(dst >> 24, mul(16), mul(8), mul(0));
+        return;
+    }
+    default: {
+        if (sa == 255) {
+            dst = src;
+            return;
+        }
+        if (sa == 0) return;
+        uint32_t keep = 255 - sa;
+        auto over = [&](int shift) { return div255(channel(src, shift) * sa) + div255(channel(dst, shift) * keep); };
+        dst = pack(sa + div255((dst >> 24) * keep), over(16), over(8), over(0));
+        return;
+    }
+    }
+}
+
+// One colour over a row span.
+void fillSpan(uint32_t* row, int x0, int x1, uint32_t src, SDL_BlendMode mode) {
+    bool replaces = mode == SDL_BLENDMODE_NONE || (mode == SDL_BLENDMODE_BLEND && (src >> 24) == 255);
+    if (replaces) {
+        std::fill(row + x0, row + x1, src);
+        return;
+    }
+    if (mode == SDL_BLENDMODE_BLEND && (src >> 24) == 0) return;
+    for (int x = x0; x < x1; x++) blendPixel(row[x], src, mode);
+}
+
+inline int64_t floorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+inline int64_t ceilDiv(int64_t a, int64_t b) { return -floorDiv(-a, b); }
+
+// The first pixel whose centre lies at or past a snapped edge.
+inline int64_t firstPixelFrom(int64_t edge) { return ceilDiv(edge - half, subpixel); }
+// The first pixel whose centre lies past a snapped edge.
+inline int64_t firstPixelAfter(int64_t edge) { return floorDiv(edge - half, subpixel) + 1; }
+
+inline bool inRange(const SDL_FPoint& p) { return std::fabs(p.x) < farthest && std::fabs(p.y) < farthest; }
+
+inline int64_t snap(float v) { return static_cast<int64_t>(std::llround(static_cast<double>(v) * subpixel)); }
+
+// Texel fetches at a texture coordinate in texels (pixel centres at n + 0.5).
+inline uint32_t texelNearest(const CanvasTexture& tex, double s, double t) {
+    int x = static_cast<int>(std::clamp(std::floor(s), 0.0, static_cast<double>(tex.width - 1)));
+    int y = static_cast<int>(std::clamp(std::floor(t), 0.0, static_cast<double>(tex.height - 1)));
+    return tex.argb[static_cast<size_t>(y) * tex.width + x];
+}
+
+uint32_t texelLinear(const CanvasTexture& tex, double s, double t) {
+    s -= 0.5;
+    t -= 0.5;
+    double fs = std::floor(s), ft = std::floor(t);
+    // Weights in 1/256ths, as a graphics card keeps them.
+    uint32_t ws = static_cast<uint32_t>((s - fs) * 256.0), wt = static_cast<uint32_t>((t - ft) * 256.0);
+    int x0 = static_cast<int>(fs), y0 = static_cast<int>(ft);
+    auto at = [&](int x, int y) {
+        x = std::clamp(x, 0, tex.width - 1);
+        y = std::clamp(y, 0, tex.height - 1);
+        return tex.argb[static_cast<size_t>(y) * tex.width + x];
+    };
+    uint32_t a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+    auto mix = [&](int shift) {
+        uint32_t top = channel(a, shift) * (256 - ws) + channel(b, shift) * ws;
+        uint32_t bottom = channel(c, shift) * (256 - ws) + channel(d, shift) * ws;
+        return (top * (256 - wt) + bottom * wt + 32768) >> 16;
+    };
+    return pack(mix(24), mix(16), mix(8), mix(0));
+}
+
+inline uint32_t sample(const CanvasTexture& tex, double s, double t) {
+    return tex.smooth ? texelLinear(tex, s, t) : texelNearest(tex, s, t);
+}
+
+// A texture coordinate (in texels) as a plane over the canvas: value = base + dx * x + dy * y.
+struct Plane {
+    double base, dx, dy;
+};
+
+Plane planeThrough(const double (&x)[3], const double (&y)[3], const double (&value)[3]) {
+    double det = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    double dx = ((value[1] - value[0]) * (y[2] - y[0]) - (value[2] - value[0]) * (y[1] - y[0])) / det;
+    double dy = ((value[2] - value[0]) * (x[1] - x[0]) - (value[1] - value[0]) * (x[2] - x[0])) / det;
+    return Plane{value[0] - dx * x[0] - dy * y[0], dx, dy};
+}
+
+void drawTriangle(const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* v2, const CanvasTexture* tex,
+                  SDL_BlendMode mode) {
+    if (!inRange(v0->position) || !inRange(v1->position) || !inRange(v2->position)) return;
+    int64_t px[3] = {snap(v0->position.x), snap(v1->position.x), snap(v2->position.x)};
+    int64_t py[3] = {snap(v0->position.y), snap(v1->position.y), snap(v2->position.y)};
+    int64_t area = (px[1] - px[0]) * (py[2] - py[0]) - (py[1] - py[0]) * (px[2] - px[0]);
+    if (area == 0) return;
+    const SDL_Vertex* vs[3] = {v0, v1, v2};
+    if (area < 0) {
+        std::swap(px[1], px[2]);
+        std::swap(py[1], py[2]);
+        std::swap(vs[1], vs[2]);
+    }
+    // Edge i runs from corner i to corner i + 1; inside, every edge function is positive. A
+    // centre on an edge counts only for a left edge (running up) or a bottom one (flat, running
+    // left).
+    struct Edge {
+        int64_t ax, ay, dx, dy, bias;
+        double inverse;  // 1 / -dy, for the estimates
+    } edges[3];
+    for (int i = 0; i < 3; i++) {
+        int j = (i + 1) % 3;
+        int64_t dx = px[j] - px[i], dy = py[j] - py[i];
+        bool counts = dy < 0 || (dy == 0 && dx < 0);
+        edges[i] = Edge{px[i], py[i], dx, dy, counts ? 0 : 1, dy != 0 ? -1.0 / static_cast<double>(dy) : 0.0};
+    }
+    int64_t top = std::max<int64_t>(firstPixelFrom(std::min({py[0], py[1], py[2]})), clip.y);
+    int64_t bottom =
+        std::min<int64_t>(floorDiv(std::max({py[0], py[1], py[2]}) - half, subpixel), clip.y + clip.h - 1);
+
+    uint32_t colour = colourWord(vs[0]->color);
+    bool flat = !tex || (vs[0]->tex_coord.x == vs[1]->tex_coord.x && vs[0]->tex_coord.x == vs[2]->tex_coord.x &&
+                         vs[0]->tex_coord.y == vs[1]->tex_coord.y && vs[0]->tex_coord.y == vs[2]->tex_coord.y);
+    uint32_t flatSource = colour;
+    Plane sPlane{}, tPlane{};
+    if (tex && flat) {
+        flatSource = tint(sample(*tex, vs[0]->tex_coord.x * tex->width, vs[0]->tex_coord.y * tex->height), colour);
+    } else if (tex) {
+        double x[3], y[3], s[3], t[3];
+        for (int i = 0; i < 3; i++) {
+            x[i] = static_cast<double>(px[i]) / subpixel;
+            y[i] = static_cast<double>(py[i]) / subpixel;
+            s[i] = static_cast<double>(vs[i]->tex_coord.x) * tex->width;
+            t[i] = static_cast<double>(vs[i]->tex_coord.y) * tex->height;
+        }
+        sPlane = planeThrough(x, y, s);
+        tPlane = planeThrough(x, y, t);
+    }
+
+    for (int64_t row = top; row <= bottom; row++) {
+        int64_t yc = row * subpixel + half;
+        int64_t first = clip.x, last = clip.x + clip.w - 1;
+        for (const Edge& e : edges) {
+            // The edge function at centre xc of this row, a * xc + b, is to be at least the bias.
+            int64_t a = -e.dy, b = e.dx * (yc - e.ay) + e.dy * e.ax;
+            if (a == 0) {
+                if (b < e.bias) first = last + 1;
+                if (first > last) break;
+                continue;
+            }
+            auto inside = [&](int64_t x) { return a * (x * subpixel + half) + b >= e.bias; };
+            // Estimated in floating point, then settled exactly (the test is monotonic along x).
+            double estimate = (static_cast<double>(e.bias - b) * e.inverse - half) / subpixel;
+            estimate = std::clamp(estimate, static_cast<double>(first - 2), static_cast<double>(last + 2));
+            if (a > 0) {
+                int64_t x = std::clamp(static_cast<int64_t>(std::ceil(estimate)), first, last + 1);
+                while (x > first && inside(x - 1)) x--;
+                while (x <= last && !inside(x)) x++;
+                first = x;
+            } else {
+                int64_t x = std::clamp(static_cast<int64_t>(std::floor(estimate)), first - 1, last);
+                while (x < last && inside(x + 1)) x++;
+                while (x >= first && !inside(x)) x--;
+                last = x;
+            }
+            if (first > last) break;
+        }
+        if (first > last) continue;
+        uint32_t* line = &back[static_cast<size_t>(row) * canvasW];
+        if (flat) {
+            fillSpan(line, static_cast<int>(first), static_cast<int>(last) + 1, flatSource, mode);
+            continue;
+        }
+        double ycf = static_cast<double>(row) + 0.5;
+        for (int64_t x = first; x <= last; x++) {
+            double xcf = static_cast<double>(x) + 0.5;
+            double s = sPlane.base + sPlane.dx * xcf + sPlane.dy * ycf;
+            double t = tPlane.base + tPlane.dx * xcf + tPlane.dy * ycf;
+            blendPixel(line[x], tint(sample(*tex, s, t), colour), mode);
+        }
+    }
+}
+
+// The four corners as pushed for a rectangle (0-1-2, 0-2-3), upright: edges along the axes and
+// the texture running along them, one colour.
+bool uprightQuad(const SDL_Vertex* v) {
+    return v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+           v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x &&
+           v[0].tex_coord.x == v[3].tex_coord.x && v[1].tex_coord.x == v[2].tex_coord.x &&
+           v[0].tex_coord.y == v[1].tex_coord.y && v[2].tex_coord.y == v[3].tex_coord.y &&
+           std::memcmp(&v[0].color, &v[1].color, sizeof(SDL_Color)) == 0 &&
+           std::memcmp(&v[0].color, &v[2].color, sizeof(SDL_Color)) == 0 &&
+           std::memcmp(&v[0].color, &v[3].color, sizeof(SDL_Color)) == 0 && inRange(v[0].position) &&
+           inRange(v[2].position);
+}
+
+// A texture coordinate along one axis of an upright quad: the value at a pixel's centre.
+struct AxisMap {
+    double from, to, edgeFrom, edgeTo;  // texels at the two edges, and the edges in pixels
+    double at(int64_t pixel) const {
+        return from + (static_cast<double>(pixel) + 0.5 - edgeFrom) * (to - from) / (edgeTo - edgeFrom);
+    }
+};
+
+// The same pixels as its two triangles, a row at a time.
+void drawUprightQuad(const SDL_Vertex* v, const CanvasTexture* tex, SDL_BlendMode mode) {
+    int64_t xa = snap(v[0].position.x), xb = snap(v[2].position.x);
+    int64_t ya = snap(v[0].position.y), yb = snap(v[2].position.y);
+    if (xa == xb || ya == yb) return;
+    int64_t left = std::max<int64_t>(firstPixelFrom(std::min(xa, xb)), clip.x);
+    int64_t right = std::min<int64_t>(firstPixelFrom(std::max(xa, xb)), clip.x + clip.w);
+    int64_t top = std::max<int64_t>(firstPixelAfter(std::min(ya, yb)), clip.y);
+    int64_t bottom = std::min<int64_t>(firstPixelAfter(std::max(ya, yb)), clip.y + clip.h);
+    if (left >= right || top >= bottom) return;
+
+    uint32_t colour = colourWord(v[0].color);
+    bool flat = !tex || (v[0].tex_coord.x == v[2].tex_coord.x && v[0].tex_coord.y == v[2].tex_coord.y);
+    if (flat) {
+        uint32_t src =
+            tex ? tint(sample(*tex, v[0].tex_coord.x * tex->width, v[0].tex_coord.y * tex->height), colour) : colour;
+        for (int64_t row = top; row < bottom; row++)
+            fillSpan(&back[static_cast<size_t>(row) * canvasW], static_cast<int>(left), static_cast<int>(right), src,
+                     mode);
+        return;
+    }
+    AxisMap across{static_cast<double>(v[0].tex_coord.x) * tex->width, static_cast<double>(v[2].tex_coord.x) * tex->width,
+                   static_cast<double>(xa) / subpixel, static_cast<double>(xb) / subpixel};
+    AxisMap down{static_cast<double>(v[0].tex_coord.y) * tex->height,
+                 static_cast<double>(v[2].tex_coord.y) * tex->height, static_cast<double>(ya) / subpixel,
+                 static_cast<double>(yb) / subpixel};
+    if (tex->smooth) {
+        for (int64_t row = top; row < bottom; row++) {
+            uint32_t* line = &back[static_cast<size_t>(row) * canvasW];
+            double t = down.at(row);
+            for (int64_t x = left; x < right; x++) blendPixel(line[x], tint(sample(*tex, across.at(x), t), colour), mode);
+        }
+        return;
+    }
+    // Nearest: the texel column of every pixel column, found once.
+    static std::vector<int> columns;
+    columns.resize(static_cast<size_t>(right - left));
+    for (int64_t x = left; x < right; x++)
+        columns[static_cast<size_t>(x - left)] =
+            static_cast<int>(std::clamp(std::floor(across.at(x)), 0.0, static_cast<double>(tex->width - 1)));
+    bool plainBlend = mode == SDL_BLENDMODE_BLEND && colour == 0xffffffffu;
+    for (int64_t row = top; row < bottom; row++) {
+        int texelRow = static_cast<int>(std::clamp(std::floor(down.at(row)), 0.0, static_cast<double>(tex->height - 1)));
+        const uint32_t* texels = &tex->argb[static_cast<size_t>(texelRow) * tex->width];
+        uint32_t* line = &back[static_cast<size_t>(row) * canvasW] + left;
+        const int* column = columns.data();
+        int count = static_cast<int>(right - left);
+        if (plainBlend) {
+            // The common sprite: opaque texels replace, clear ones leave the pixel.
+            for (int i = 0; i < count; i++) {
+                uint32_t texel = texels[column[i]];
+                uint32_t a = texel >> 24;
+                if (a == 255)
+                    line[i] = texel;
+                else if (a != 0)
+                    blendPixel(line[i], texel, mode);
+            }
+        } else {
+            for (int i = 0; i < count; i++) blendPixel(line[i], tint(texels[column[i]], colour), mode);
+        }
+    }
+}
+
+}  // namespace
+
+bool canvasOpen(int width, int height) {
+    canvasW = width;
+    canvasH = height;
+    back.assign(static_cast<size_t>(width) * height, 0);
+    clip = SDL_Rect{0, 0, width, height};
+    presentedFrame = nullptr;
+    backStale = false;
+    return true;
+}
+
+void canvasClose() {
+    std::vector<uint32_t>().swap(back);
+    canvasW = canvasH = 0;
+    presentedFrame = nullptr;
+    backStale = false;
+}
+
+bool canvasIsOpen() { return canvasW > 0; }
+
+void canvasClear(uint32_t argb) {
+    backStale = false;
+    std::fill(back.begin(), back.end(), argb);
+}
+
+void canvasSetClip(const SDL_Rect& rect) {
+    int x0 = std::clamp(rect.x, 0, canvasW), y0 = std::clamp(rect.y, 0, canvasH);
+    int x1 = std::clamp(rect.x + std::max(rect.w, 0), x0, canvasW);
+    int y1 = std::clamp(rect.y + std::max(rect.h, 0), y0, canvasH);
+    clip = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void canvasDrawTriangles(const CanvasTexture* texture, SDL_BlendMode mode, const SDL_Vertex* vertices,
+                         const int* indices, int count) {
+    if (!canvasIsOpen() || clip.w <= 0 || clip.h <= 0) return;
+    readyBack();
+    for (int k = 0; k + 3 <= count;) {
+        const int* i = indices + k;
+        if (quadPathEnabled && k + 6 <= count && i[1] == i[0] + 1 && i[2] == i[0] + 2 && i[3] == i[0] &&
+            i[4] == i[0] + 2 && i[5] == i[0] + 3 && uprightQuad(&vertices[i[0]])) {
+            drawUprightQuad(&vertices[i[0]], texture, mode);
+            k += 6;
+            continue;
+        }
+        drawTriangle(&vertices[i[0]], &vertices[i[1]], &vertices[i[2]], texture, mode);
+        k += 3;
+    }
+}
+
+void canvasFillRect(const SDL_Rect& rect, SDL_Color colour, SDL_BlendMode mode) {
+    if (!canvasIsOpen()) return;
+    readyBack();
+    int x0 = std::clamp(rect.x, 0, canvasW), x1 = std::clamp(rect.x + rect.w, 0, canvasW);
+    int y0 = std::clamp(rect.y, 0, canvasH), y1 = std::clamp(rect.y + rect.h, 0, canvasH);
+    for (int y = y0; y < y1; y++) fillSpan(&back[static_cast<size_t>(y) * canvasW], x0, x1, colourWord(colour), mode);
+}
+
+void canvasPresent(std::vector<uint32_t>& presented) {
+    readyBack();
+    presented.swap(back);
+    if (back.size() != presented.size()) back.assign(presented.size(), 0);
+    presentedFrame = &presented;
+    backStale = true;
+}
+
+void canvasSetQuadPath(bool enabled) { quadPathEnabled = enabled; }
+
+CanvasTexture* canvasCreateTexture(int width, int height, const uint32_t* argb, bool smooth) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto* tex = new CanvasTexture{width, height, smooth, {}};
+    if (argb)
+        tex->argb.assign(argb, argb + static_cast<size_t>(width) * height);
+    else
+        tex->argb.assign(static_cast<size_t>(width) * height, 0);
+    return tex;
+}
+
+void canvasUpdateTexture(CanvasTexture* tex, const SDL_Rect& rect, const uint32_t* argb, int pitchPixels) {
+    if (!tex) return;
+    for (int y = 0; y < rect.h; y++) {
+        int ty = rect.y + y;
+        if (ty < 0 || ty >= tex->height) continue;
+        int x0 = std::max(rect.x, 0), x1 = std::min(rect.x + rect.w, tex->width);
+        if (x0 >= x1) continue;
+        std::memcpy(&tex->argb[static_cast<size_t>(ty) * tex->width + x0],
+                    argb + static_cast<size_t>(y) * pitchPixels + (x0 - rect.x), static_cast<size_t>(x1 - x0) * 4);
+    }
+}
+
+void canvasDestroyTexture(CanvasTexture* tex) { delete tex; }
