@@ -113,26 +113,40 @@ inline bool inRange(const SDL_FPoint& p) { return std::fabs(p.x) < farthest && s
 
 inline int64_t snap(float v) { return static_cast<int64_t>(std::llround(static_cast<double>(v) * subpixel)); }
 
-// Texel fetches at a texture coordinate in texels (pixel centres at n + 0.5).
-inline uint32_t texelNearest(const CanvasTexture& tex, double s, double t) {
-    int x = static_cast<int>(std::clamp(std::floor(s), 0.0, static_cast<double>(tex.width - 1)));
-    int y = static_cast<int>(std::clamp(std::floor(t), 0.0, static_cast<double>(tex.height - 1)));
-    return tex.argb[static_cast<size_t>(y) * tex.width + x];
+// Texel fetches at a texture coordinate in texels (texel centres at n + 0.5), clamped to the edge.
+inline int nearestIndex(double s, int size) {
+    if (!(s >= 0.0)) return 0;
+    if (s >= size) return size - 1;
+    return static_cast<int>(s);
 }
 
-uint32_t texelLinear(const CanvasTexture& tex, double s, double t) {
+inline uint32_t texelNearest(const CanvasTexture& tex, double s, double t) {
+    return tex.argb[static_cast<size_t>(nearestIndex(t, tex.height)) * tex.width + nearestIndex(s, tex.width)];
+}
+
+// The two texels a bilinear fetch mixes along one axis, and the second one's weight in 1/256ths,
+// as a graphics card keeps it.
+struct LinearTap {
+    int first, second;
+    uint32_t weight;
+};
+
+LinearTap linearTap(double s, int size) {
+    if (std::isnan(s)) s = 0.0;
     s -= 0.5;
-    t -= 0.5;
-    double fs = std::floor(s), ft = std::floor(t);
-    // Weights in 1/256ths, as a graphics card keeps them.
-    uint32_t ws = static_cast<uint32_t>((s - fs) * 256.0), wt = static_cast<uint32_t>((t - ft) * 256.0);
-    int x0 = static_cast<int>(fs), y0 = static_cast<int>(ft);
-    auto at = [&](int x, int y) {
-        x = std::clamp(x, 0, tex.width - 1);
-        y = std::clamp(y, 0, tex.height - 1);
-        return tex.argb[static_cast<size_t>(y) * tex.width + x];
-    };
-    uint32_t a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
+    double whole = std::floor(s);
+    uint32_t weight = static_cast<uint32_t>((s - whole) * 256.0);
+    double clamped = std::clamp(whole, -1.0, static_cast<double>(size));
+    int i = static_cast<int>(clamped);
+    return LinearTap{std::clamp(i, 0, size - 1), std::clamp(i + 1, 0, size - 1), weight};
+}
+
+uint32_t texelLinear(const CanvasTexture& tex, const LinearTap& across, const LinearTap& down) {
+    const uint32_t* upper = &tex.argb[static_cast<size_t>(down.first) * tex.width];
+    const uint32_t* lower = &tex.argb[static_cast<size_t>(down.second) * tex.width];
+    uint32_t a = upper[across.first], b = upper[across.second], c = lower[across.first], d = lower[across.second];
+    if (a == b && a == c && a == d) return a;  // inside a flat area, as most of a glyph's box is
+    uint32_t ws = across.weight, wt = down.weight;
     auto mix = [&](int shift) {
         uint32_t top = channel(a, shift) * (256 - ws) + channel(b, shift) * ws;
         uint32_t bottom = channel(c, shift) * (256 - ws) + channel(d, shift) * ws;
@@ -142,7 +156,8 @@ uint32_t texelLinear(const CanvasTexture& tex, double s, double t) {
 }
 
 inline uint32_t sample(const CanvasTexture& tex, double s, double t) {
-    return tex.smooth ? texelLinear(tex, s, t) : texelNearest(tex, s, t);
+    if (!tex.smooth) return texelNearest(tex, s, t);
+    return texelLinear(tex, linearTap(s, tex.width), linearTap(t, tex.height));
 }
 
 // A texture coordinate (in texels) as a plane over the canvas: value = base + dx * x + dy * y.
@@ -241,11 +256,15 @@ void drawTriangle(const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* 
             continue;
         }
         double ycf = static_cast<double>(row) + 0.5;
+        double sRow = sPlane.base + sPlane.dy * ycf, tRow = tPlane.base + tPlane.dy * ycf;
+        bool plainBlend = mode == SDL_BLENDMODE_BLEND && colour == 0xffffffffu;
         for (int64_t x = first; x <= last; x++) {
             double xcf = static_cast<double>(x) + 0.5;
-            double s = sPlane.base + sPlane.dx * xcf + sPlane.dy * ycf;
-            double t = tPlane.base + tPlane.dx * xcf + tPlane.dy * ycf;
-            blendPixel(line[x], tint(sample(*tex, s, t), colour), mode);
+            uint32_t texel = sample(*tex, sRow + sPlane.dx * xcf, tRow + tPlane.dx * xcf);
+            if (plainBlend && texel >> 24 == 255)
+                line[x] = texel;
+            else if (!(plainBlend && texel >> 24 == 0))
+                blendPixel(line[x], tint(texel, colour), mode);
         }
     }
 }
@@ -298,22 +317,28 @@ void drawUprightQuad(const SDL_Vertex* v, const CanvasTexture* tex, SDL_BlendMod
                  static_cast<double>(v[2].tex_coord.y) * tex->height, static_cast<double>(ya) / subpixel,
                  static_cast<double>(yb) / subpixel};
     if (tex->smooth) {
+        // Bilinear: the taps of every pixel column, found once.
+        static std::vector<LinearTap> taps;
+        taps.resize(static_cast<size_t>(right - left));
+        for (int64_t x = left; x < right; x++) taps[static_cast<size_t>(x - left)] = linearTap(across.at(x), tex->width);
         for (int64_t row = top; row < bottom; row++) {
-            uint32_t* line = &back[static_cast<size_t>(row) * canvasW];
-            double t = down.at(row);
-            for (int64_t x = left; x < right; x++) blendPixel(line[x], tint(sample(*tex, across.at(x), t), colour), mode);
+            uint32_t* line = &back[static_cast<size_t>(row) * canvasW] + left;
+            LinearTap rowTap = linearTap(down.at(row), tex->height);
+            for (size_t i = 0; i < taps.size(); i++) {
+                uint32_t texel = texelLinear(*tex, taps[i], rowTap);
+                if (texel >> 24 == 0 && mode == SDL_BLENDMODE_BLEND) continue;
+                blendPixel(line[i], tint(texel, colour), mode);
+            }
         }
         return;
     }
     // Nearest: the texel column of every pixel column, found once.
     static std::vector<int> columns;
     columns.resize(static_cast<size_t>(right - left));
-    for (int64_t x = left; x < right; x++)
-        columns[static_cast<size_t>(x - left)] =
-            static_cast<int>(std::clamp(std::floor(across.at(x)), 0.0, static_cast<double>(tex->width - 1)));
+    for (int64_t x = left; x < right; x++) columns[static_cast<size_t>(x - left)] = nearestIndex(across.at(x), tex->width);
     bool plainBlend = mode == SDL_BLENDMODE_BLEND && colour == 0xffffffffu;
     for (int64_t row = top; row < bottom; row++) {
-        int texelRow = static_cast<int>(std::clamp(std::floor(down.at(row)), 0.0, static_cast<double>(tex->height - 1)));
+        int texelRow = nearestIndex(down.at(row), tex->height);
         const uint32_t* texels = &tex->argb[static_cast<size_t>(texelRow) * tex->width];
         uint32_t* line = &back[static_cast<size_t>(row) * canvasW] + left;
         const int* column = columns.data();

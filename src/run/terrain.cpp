@@ -39,7 +39,18 @@ float computeGroundY(float x) {
     // The ripple follows the absolute x, so it does not repeat with the levels.
     float a1 = 0.7f * x;
     float a2 = 0.24333334f * x + 35.0f;
-    return static_cast<float>(c + 2.5 * maths::sin(a1 * degToRad) + 1.5 * maths::sin(a2 * degToRad));
+    double r1 = a1 * degToRad, r2 = a2 * degToRad;
+    // The C library's sines are many times faster than the game's own. Their answer is kept when
+    // the sum, give or take far more than any library's error (2^-40 of each sine, an argument
+    // reduction as poor as x87's, a few roundings of the sum), rounds to one float: then the
+    // game's own sines give that float too. Otherwise (rarely) they decide.
+    if (std::fabs(r1) < 0x1p29 && std::fabs(r2) < 0x1p29) {
+        double y = c + 2.5 * std::sin(r1) + 1.5 * std::sin(r2);
+        double margin = 4.0 * 0x1p-40 + (std::fabs(r1) + std::fabs(r2)) * 0x1p-58 + std::fabs(y) * 0x1p-50;
+        float low = static_cast<float>(y - margin), high = static_cast<float>(y + margin);
+        if (low == high) return low;
+    }
+    return static_cast<float>(c + 2.5 * maths::sin(r1) + 1.5 * maths::sin(r2));
 }
 
 // Recent answers of groundY by the exact bits of x. Much of the track stands still (rocks and

@@ -1,6 +1,8 @@
 // Ground profile, spawn slots and the scrolling camera.
+#include <bit>
 #include <cmath>
 
+#include "platform/maths.h"
 #include "run_fixture.h"
 
 TEST(Terrain, ProfileAtTheRampPoints) {
@@ -47,6 +49,22 @@ TEST(Terrain, QuickGroundTestAgreesWithGroundY) {
                         607.5f, 612.0f, 616.5f, 700.0f})
             ASSERT_EQ(atOrBelowGround(x, y), y >= g) << x << " " << y;
     }
+}
+
+// groundY takes the C library's sines when they cannot change the result: the bits must be those
+// of the game's own sines, which every system computes alike.
+TEST(Terrain, GroundYHasTheBitsOfTheGamesOwnSines) {
+    auto reference = [](float x) {
+        float c = dipOffset(x) + 612.0f;  // the profile, exactly
+        float a1 = 0.7f * x;
+        float a2 = 0.24333334f * x + 35.0f;
+        return static_cast<float>(c + 2.5 * maths::sin(a1 * degToRad) + 1.5 * maths::sin(a2 * degToRad));
+    };
+    // Whole and odd fractional positions over several levels, both ramps, and far along the track.
+    for (float x = -16000; x < 95000; x += 0.37f)
+        ASSERT_EQ(std::bit_cast<uint32_t>(groundY(x)), std::bit_cast<uint32_t>(reference(x))) << x;
+    for (float x : {0.0f, -0.0f, 1e6f, 3.3e7f, -4.1e7f, 1e9f})
+        EXPECT_EQ(std::bit_cast<uint32_t>(groundY(x)), std::bit_cast<uint32_t>(reference(x))) << x;
 }
 
 TEST(Terrain, NegativeXWrapsWithFloor) {
