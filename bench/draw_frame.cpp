@@ -2,7 +2,7 @@
 // a base in view (two bases are 15000 pixels apart, so only one can be on screen), the base panel
 // and the HUD. Measured three ways in the same run:
 //   Calls     - the game's drawing code alone (the headless layer accepts and drops the calls);
-//   Batched   - the whole frame through the software renderer with batching;
+//   Batched   - the whole frame on the software canvas with batching;
 //   Unbatched - the same with one renderer call per primitive.
 // Counters: draw calls and primitives of the last presented frame.
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Replay speed: one level-1 run of the automated player, from the title to the first base (or
 // 60 s of game time), recorded in memory and replayed at full speed, with every frame drawn into
-// the software renderer and with drawing skipped. The counter x_realtime is game seconds per
+// the software canvas and with drawing skipped. The counter x_realtime is game seconds per
 // wall second.
 #include <benchmark/benchmark.h>
 

@@ -199,8 +199,7 @@ void drawTriangle(const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* 
         edges[i] = Edge{px[i], py[i], dx, dy, counts ? 0 : 1, dy != 0 ? -1.0 / static_cast<double>(dy) : 0.0};
     }
     int64_t top = std::max<int64_t>(firstPixelFrom(std::min({py[0], py[1], py[2]})), clip.y);
-    int64_t bottom =
-        std::min<int64_t>(floorDiv(std::max({py[0], py[1], py[2]}) - half, subpixel), clip.y + clip.h - 1);
+    int64_t bottom = std::min<int64_t>(floorDiv(std::max({py[0], py[1], py[2]}) - half, subpixel), clip.y + clip.h - 1);
 
     uint32_t colour = colourWord(vs[0]->color);
     bool flat = !tex || (vs[0]->tex_coord.x == vs[1]->tex_coord.x && vs[0]->tex_coord.x == vs[2]->tex_coord.x &&
@@ -311,8 +310,9 @@ void drawUprightQuad(const SDL_Vertex* v, const CanvasTexture* tex, SDL_BlendMod
                      mode);
         return;
     }
-    AxisMap across{static_cast<double>(v[0].tex_coord.x) * tex->width, static_cast<double>(v[2].tex_coord.x) * tex->width,
-                   static_cast<double>(xa) / subpixel, static_cast<double>(xb) / subpixel};
+    AxisMap across{static_cast<double>(v[0].tex_coord.x) * tex->width,
+                   static_cast<double>(v[2].tex_coord.x) * tex->width, static_cast<double>(xa) / subpixel,
+                   static_cast<double>(xb) / subpixel};
     AxisMap down{static_cast<double>(v[0].tex_coord.y) * tex->height,
                  static_cast<double>(v[2].tex_coord.y) * tex->height, static_cast<double>(ya) / subpixel,
                  static_cast<double>(yb) / subpixel};
@@ -320,7 +320,8 @@ void drawUprightQuad(const SDL_Vertex* v, const CanvasTexture* tex, SDL_BlendMod
         // Bilinear: the taps of every pixel column, found once.
         static std::vector<LinearTap> taps;
         taps.resize(static_cast<size_t>(right - left));
-        for (int64_t x = left; x < right; x++) taps[static_cast<size_t>(x - left)] = linearTap(across.at(x), tex->width);
+        for (int64_t x = left; x < right; x++)
+            taps[static_cast<size_t>(x - left)] = linearTap(across.at(x), tex->width);
         for (int64_t row = top; row < bottom; row++) {
             uint32_t* line = &back[static_cast<size_t>(row) * canvasW] + left;
             LinearTap rowTap = linearTap(down.at(row), tex->height);
@@ -335,7 +336,8 @@ void drawUprightQuad(const SDL_Vertex* v, const CanvasTexture* tex, SDL_BlendMod
     // Nearest: the texel column of every pixel column, found once.
     static std::vector<int> columns;
     columns.resize(static_cast<size_t>(right - left));
-    for (int64_t x = left; x < right; x++) columns[static_cast<size_t>(x - left)] = nearestIndex(across.at(x), tex->width);
+    for (int64_t x = left; x < right; x++)
+        columns[static_cast<size_t>(x - left)] = nearestIndex(across.at(x), tex->width);
     bool plainBlend = mode == SDL_BLENDMODE_BLEND && colour == 0xffffffffu;
     for (int64_t row = top; row < bottom; row++) {
         int texelRow = nearestIndex(down.at(row), tex->height);

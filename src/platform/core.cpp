@@ -89,7 +89,7 @@ bool platformInit(Backend chosen) {
         // Gamepads are a comfort, not a need: the game plays on without them.
         SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     } else if (SDL_Init(0) != 0) {
-        // The headless backend draws with the software renderer and needs no subsystem.
+        // The headless backend draws on its own software canvas and needs no subsystem.
         errorText = std::string("SDL could not start: ") + SDL_GetError();
         return false;
     }

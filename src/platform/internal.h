@@ -68,7 +68,7 @@ void closeGamepads();
 void resetFocus();  // platform start: focused, not minimised
 void focusWindowEvent(const SDL_WindowEvent& event);
 void drawPauseOverlay();  // dims the frame and writes PAUSA
-void pauseWait();                               // desktop while paused: sleep until an event
+void pauseWait();         // desktop while paused: sleep until an event
 
 #ifdef __EMSCRIPTEN__
 // ---- web.cpp: the browser build ----

@@ -5,8 +5,9 @@
 //
 // Two backends sit behind these calls, chosen once by platformInit: the desktop one (SDL window,
 // SDL_Renderer on OpenGL with vsync, SDL2_mixer on the audio device) and the headless one
-// (software renderer on an offscreen 1366 x 768 surface, virtual clock, scripted keys, a silent
-// sound layer that still keeps channels and their durations in virtual time).
+// (our own 1366 x 768 software canvas, drawn as the desktop's OpenGL renderer draws; a virtual
+// clock, scripted keys, a silent sound layer that still keeps channels and their durations in
+// virtual time).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -228,7 +229,7 @@ void headlessCloseWindow();             // as if the close button were pressed
 void headlessSetFocus(bool focused);    // as if the window lost or regained the focus
 void headlessSetDrawing(bool enabled);  // false: draw calls are accepted and dropped
 bool headlessDrawingEnabled();
-// What draws the headless canvas, chosen before graphics(): the software renderer, or the
+// What draws the headless canvas, chosen before graphics(): our software canvas, or the
 // desktop's OpenGL renderer through SDL's video layer (a window under a display server, or the
 // "offscreen" driver on EGL), read back at every present unless that is switched off.
 enum class HeadlessCanvas { Software, OpenGl };

@@ -18,10 +18,9 @@ SDL_Vertex corner(float x, float y, SDL_Color c, float u = 0.0f, float v = 0.0f)
 }
 
 // A rectangle as the batch pushes one: corners clockwise from the first, triangles 0-1-2, 0-2-3.
-std::vector<SDL_Vertex> rectangle(float x0, float y0, float x1, float y1, SDL_Color c, float u0 = 0.0f,
-                                  float v0 = 0.0f, float u1 = 0.0f, float v1 = 0.0f) {
-    return {corner(x0, y0, c, u0, v0), corner(x1, y0, c, u1, v0), corner(x1, y1, c, u1, v1),
-            corner(x0, y1, c, u0, v1)};
+std::vector<SDL_Vertex> rectangle(float x0, float y0, float x1, float y1, SDL_Color c, float u0 = 0.0f, float v0 = 0.0f,
+                                  float u1 = 0.0f, float v1 = 0.0f) {
+    return {corner(x0, y0, c, u0, v0), corner(x1, y0, c, u1, v0), corner(x1, y1, c, u1, v1), corner(x0, y1, c, u0, v1)};
 }
 
 const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -159,22 +158,72 @@ TEST_F(Canvas, RectanglesDrawAsTheirTriangles) {
         {"fill", 10.3f, 20.7f, 300.2f, 200.5f, 0, 0, 0, 0, false, {200, 100, 50, 255}, SDL_BLENDMODE_BLEND},
         {"translucent fill", 10.5f, 20.5f, 300.5f, 200.5f, 0, 0, 0, 0, false, {200, 100, 50, 90}, SDL_BLENDMODE_BLEND},
         {"sprite", 100, 100, 164, 164, 0, 0, 64, 64, false, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND},
-        {"sprite at half pixels", 100.5f, 100.5f, 164.5f, 164.5f, 0, 0, 64, 64, false, {255, 255, 255, 255},
+        {"sprite at half pixels",
+         100.5f,
+         100.5f,
+         164.5f,
+         164.5f,
+         0,
+         0,
+         64,
+         64,
+         false,
+         {255, 255, 255, 255},
          SDL_BLENDMODE_BLEND},
-        {"sprite at a fraction", 100.3f, 99.8f, 164.3f, 163.8f, 0, 0, 64, 64, false, {255, 255, 255, 255},
+        {"sprite at a fraction",
+         100.3f,
+         99.8f,
+         164.3f,
+         163.8f,
+         0,
+         0,
+         64,
+         64,
+         false,
+         {255, 255, 255, 255},
          SDL_BLENDMODE_BLEND},
         {"mirrored", 164, 100, 100, 164, 0, 0, 64, 64, false, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND},
         {"upside down", 100, 164, 164, 100, 0, 0, 64, 64, false, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND},
         {"half size", 100.2f, 100.2f, 132.2f, 132.2f, 0, 0, 64, 64, false, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND},
-        {"twice the size", 100.25f, 100.25f, 228.25f, 228.25f, 0, 0, 64, 64, false, {255, 255, 255, 255},
+        {"twice the size",
+         100.25f,
+         100.25f,
+         228.25f,
+         228.25f,
+         0,
+         0,
+         64,
+         64,
+         false,
+         {255, 255, 255, 255},
          SDL_BLENDMODE_BLEND},
         {"tinted and faded", 100, 100, 164, 164, 0, 0, 64, 64, false, {128, 200, 64, 170}, SDL_BLENDMODE_BLEND},
-        {"smooth and scaled", 50.3f, 60.6f, 150.3f, 130.6f, 3, 5, 40, 30, true, {255, 255, 255, 255},
+        {"smooth and scaled",
+         50.3f,
+         60.6f,
+         150.3f,
+         130.6f,
+         3,
+         5,
+         40,
+         30,
+         true,
+         {255, 255, 255, 255},
          SDL_BLENDMODE_BLEND},
         {"light", 100, 100, 164, 164, 0, 0, 64, 64, false, {255, 255, 255, 200}, SDL_BLENDMODE_ADD},
         {"shade", 100, 100, 164, 164, 0, 0, 64, 64, false, {255, 255, 255, 255}, SDL_BLENDMODE_MOD},
         {"solid", 100, 100, 164, 164, 0, 0, 64, 64, false, {255, 255, 255, 100}, SDL_BLENDMODE_NONE},
-        {"past the canvas", -20.5f, 700.5f, 1400.5f, 800.5f, 0, 0, 64, 64, false, {255, 255, 255, 255},
+        {"past the canvas",
+         -20.5f,
+         700.5f,
+         1400.5f,
+         800.5f,
+         0,
+         0,
+         64,
+         64,
+         false,
+         {255, 255, 255, 255},
          SDL_BLENDMODE_BLEND},
     };
     for (const Case& c : cases) {
@@ -222,8 +271,9 @@ TEST_F(Canvas, OddShapesDrawNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     SDL_Color white{255, 255, 255, 255};
     std::vector<std::vector<SDL_Vertex>> shapes = {
-        rectangle(nan, 10, 20, 20, white),   rectangle(10, 10, inf, 20, white), rectangle(-inf, -inf, inf, inf, white),
-        rectangle(-3e9f, 10, 3e9f, 20, white), rectangle(10, 10, 10, 200, white), rectangle(10, 10, 200, 10, white),
+        rectangle(nan, 10, 20, 20, white),      rectangle(10, 10, inf, 20, white),
+        rectangle(-inf, -inf, inf, inf, white), rectangle(-3e9f, 10, 3e9f, 20, white),
+        rectangle(10, 10, 10, 200, white),      rectangle(10, 10, 200, 10, white),
     };
     for (bool quadPath : {true, false}) {
         canvasSetQuadPath(quadPath);

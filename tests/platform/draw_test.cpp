@@ -157,8 +157,8 @@ TEST_F(Draw, OvalIsTheInscribedEllipse) {
 TEST_F(Draw, ScreenWideOvalIsSmooth) {
     render([] { drawOval(0, 0, 1366, 768); });
     // Every pixel whose centre lies more than 1.5 px inside the true ellipse is covered and every
-    // one more than 1.5 px outside is not: no visible facets. (The software rasteriser itself
-    // rounds edges to half a pixel, so a tighter bound would test it rather than the oval.)
+    // one more than 1.5 px outside is not: no visible facets. (Coverage itself goes by pixel
+    // centres, half a pixel either way, so a tighter bound would test it rather than the oval.)
     int holes = 0, spills = 0;
     for (int y = 0; y < 768; y++)
         for (int x = 0; x < 1366; x++) {
