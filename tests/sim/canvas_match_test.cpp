@@ -67,9 +67,13 @@ TEST(CanvasMatch, HeadlessPictureIsTheDesktopPicture) {
     };
     for (const Moment& m : moments) {
         for (const char* canvas : {"software", "opengl"}) {
-            std::string arguments = m.arguments;
-            std::string file = std::string(m.name) + "-" + canvas;
-            for (size_t at; (at = arguments.find('@')) != std::string::npos;) arguments.replace(at, 1, file);
+            std::string file = std::string(m.name) + "-" + canvas, arguments;
+            for (const char* c = m.arguments; *c; c++) {
+                if (*c == '@')
+                    arguments += file;
+                else
+                    arguments += *c;
+            }
             bool gl = std::strcmp(canvas, "opengl") == 0;
             // The OpenGL driver keeps some memory to the end: not ours to report under the sanitizers.
             bool ok = runner(dir, gl ? "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0" : "",
