@@ -150,6 +150,8 @@ void stopAndEmpty(Channel& channel) {
     channel = 0;
 }
 
+void decodeIntroAhead() { decodeSoundsAhead({"intro.ogg"}); }
+
 void initAudio() {
     Stream* stream = writeFile(appDir() + "/audio_debug.txt");
     for (const std::string& driver : audioDrivers()) {

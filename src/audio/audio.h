@@ -41,6 +41,9 @@ extern Sound* superMusic;
 extern Sound* shotgunSound;
 extern Sound* rocketSound;
 
+// Start-up, before the display opens: the title's music starts the moment the bank is loaded,
+// so its decoding begins now (see decodeSoundsAhead).
+void decodeIntroAhead();
 // Picks the driver, loads the bank and writes AppDir + "/audio_debug.txt". Called once at start.
 void initAudio();
 // Stops every channel, frees the bank and puts the audio state back as before initAudio.

@@ -78,16 +78,34 @@ int slotOf(Channel channel) {
 
 void audioLayerInit(Backend backend) {
     closeDevice();
+    mixerStopAhead();
     layerBackend = backend;
     silentOffered = {silentDriverName};
     silentFailing.clear();
 }
 
-void audioLayerShutdown() { closeDevice(); }
+void audioLayerShutdown() {
+    closeDevice();
+    mixerStopAhead();
+}
+
+void decodeSoundsAhead(const std::vector<std::string>& names) {
+    if (!mixerBackend()) return;
+    std::vector<EmbeddedFile> files;
+    for (const std::string& name : names)
+        if (const EmbeddedFile* file = embeddedFind(name)) files.push_back(*file);
+    mixerDecodeAhead(files);
+}
 
 void audioLayerPause(bool paused) {
     if (deviceOpen && mixerBackend()) {
         mixerPause(paused);
+    }
+}
+
+void audioLayerFramePresented() {
+    if (deviceOpen && mixerBackend()) {
+        mixerFramePresented();
     }
 }
 

@@ -18,6 +18,8 @@ void audioLayerShutdown();
 // The game is paused: sounds on a device hold where they are (the silent layer runs on the
 // game's clock, which stands still meanwhile).
 void audioLayerPause(bool paused);
+// A frame has been presented (the mixer holds its background decoding until the first one).
+void audioLayerFramePresented();
 
 // Test hook: the drivers the silent layer offers, in order, and those of them that fail to
 // start. audioLayerInit resets it to the one driver "silent"; an empty list means no driver at
@@ -51,6 +53,11 @@ struct Sound {
     size_t bytes = 0;    // decoded bytes held
 };
 
+// Start-up (see decodeSoundsAhead): these Ogg files decoded ahead, every other embedded one
+// checked ahead, on a worker, before any device is open. Stopped, and what no load took let go,
+// by mixerStopAhead.
+void mixerDecodeAhead(const std::vector<EmbeddedFile>& first);
+void mixerStopAhead();
 std::vector<std::string> mixerDrivers();
 bool mixerOpen(const std::string& name);
 void mixerClose();
@@ -63,6 +70,7 @@ void mixerVolume(int slot, float volume);
 void mixerStop(int slot);
 bool mixerPlaying(int slot);
 void mixerPause(bool paused);  // every channel, and those started while paused
+void mixerFramePresented();
 
 // The silent backend decodes without a device: WAV through SDL's loader, Ogg Vorbis through
 // vorbisfile. Fills seconds (bytes stay 0: nothing decoded is kept); false for data the mixer

@@ -7,6 +7,11 @@
 // order. A sound still waiting when it is started decodes there and then (or is waited for), so
 // the game's view stays the same: the handle, its length and the channel it plays on. Without
 // threads (a browser build without them) the same happens on first play.
+//
+// At start-up the files the title needs at once are decoded ahead, before any device is open,
+// while the display comes up (on a worker of their own, after the images decoded ahead, so that
+// one core stays with the display), and every other Ogg file is checked there too; loads take
+// those results, waiting for them if the worker has them in hand.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <vorbis/vorbisfile.h>
@@ -108,9 +113,162 @@ bool oggSeconds(const EmbeddedFile& file, double& seconds) {
     return true;
 }
 
+// ---- files decoded or checked ahead ----
+
+// One Ogg file taken in hand ahead: the bytes it was read from (a file replaced since is read
+// anew), whether to decode it, and once done its length and decoded samples until a load takes
+// them.
+struct AheadSound {
+    EmbeddedFile file;
+    bool decode = false;
+    bool started = false, ready = false, lengthTaken = false, chunkTaken = false;
+    bool whole = false;  // every page whole, and a Vorbis stream with a length
+    double seconds = 0;
+    Mix_Chunk* chunk = nullptr;
+};
+
+#ifdef FANGORAMA_DECODE_THREAD
+// A mono Ogg Vorbis stream at the mixer's rate decoded into a chunk of 16-bit samples, with no
+// device: the mixer's format never changes (see mixerOpen), and SDL2_mixer's own decoder reads
+// the same samples through vorbisfile with nothing to convert. nullptr for any other stream, or
+// one that does not read to its end: SDL2_mixer decodes those once the device is open.
+Mix_Chunk* decodeOggChunk(const EmbeddedFile& file) {
+    OggMemory reader{file.data, static_cast<size_t>(file.length), 0};
+    OggVorbis_File vorbis;
+    if (openOggMemory(reader, vorbis) != 0) return nullptr;
+    const vorbis_info* info = ov_info(&vorbis, -1);
+    ogg_int64_t frames = ov_pcm_total(&vorbis, -1);
+    if (info == nullptr || info->channels != outputChannels || info->rate != outputRate || ov_streams(&vorbis) != 1 ||
+        frames <= 0 || frames > INT32_MAX / 2) {
+        ov_clear(&vorbis);
+        return nullptr;
+    }
+    Uint32 length = static_cast<Uint32>(frames) * 2;
+    auto* samples = static_cast<Uint8*>(SDL_malloc(length));
+    Uint32 filled = 0;
+    bool whole = samples != nullptr;
+    while (whole && filled < length) {
+        int link = 0;
+        long got = ov_read(&vorbis, reinterpret_cast<char*>(samples + filled), static_cast<int>(length - filled),
+                           SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &link);
+        if (got <= 0) whole = false;
+        filled += got > 0 ? static_cast<Uint32>(got) : 0;
+    }
+    char extra[16];
+    int link = 0;
+    whole = whole && ov_read(&vorbis, extra, sizeof extra, 0, 2, 1, &link) == 0;
+    ov_clear(&vorbis);
+    auto* chunk = whole ? static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk))) : nullptr;
+    if (chunk == nullptr) {
+        SDL_free(samples);
+        return nullptr;
+    }
+    // Freed by Mix_FreeChunk, as the chunks SDL2_mixer makes.
+    chunk->allocated = 1;
+    chunk->abuf = samples;
+    chunk->alen = length;
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
+
+void freeOwnChunk(Mix_Chunk* chunk) {
+    if (chunk == nullptr) return;
+    SDL_free(chunk->abuf);
+    SDL_free(chunk);
+}
+
+std::deque<AheadSound> ahead;  // a deque: its items stay put while it grows
+std::mutex aheadLock;
+std::condition_variable aheadDone;
+bool stopAhead = false;
+
+void stopDecodingAhead();
+
+struct AheadWorker {
+    std::thread thread;
+    ~AheadWorker() { stopDecodingAhead(); }
+} aheadWorker;
+
+void aheadLoop() {
+    waitForImagesAhead();
+    std::unique_lock<std::mutex> lock(aheadLock);
+    for (AheadSound& item : ahead) {
+        if (stopAhead) break;
+        if (item.lengthTaken) continue;  // a load got there first and did it itself
+        item.started = true;
+        AheadSound work = item;
+        lock.unlock();
+        work.whole = oggSeconds(work.file, work.seconds);
+        if (work.whole && work.decode) work.chunk = decodeOggChunk(work.file);
+        lock.lock();
+        item.whole = work.whole;
+        item.seconds = work.seconds;
+        item.chunk = work.chunk;
+        item.ready = true;
+        aheadDone.notify_all();
+    }
+    stopAhead = true;
+    aheadDone.notify_all();
+}
+
+void stopDecodingAhead() {
+    {
+        std::lock_guard<std::mutex> lock(aheadLock);
+        stopAhead = true;
+    }
+    if (aheadWorker.thread.joinable()) aheadWorker.thread.join();
+    for (AheadSound& item : ahead) freeOwnChunk(item.chunk);
+    ahead.clear();
+}
+
+// The item read ahead from these bytes once the worker is done with it, or nullptr when the
+// caller is to do the work itself (the worker has not reached it, or never had it).
+AheadSound* aheadFor(const EmbeddedFile& file, bool taking) {
+    std::unique_lock<std::mutex> lock(aheadLock);
+    for (AheadSound& item : ahead) {
+        if (item.file.data != file.data || item.file.length != file.length) continue;
+        if (taking ? item.chunkTaken : item.lengthTaken) continue;
+        if (!item.started) {
+            item.lengthTaken = item.chunkTaken = true;
+            return nullptr;
+        }
+        aheadDone.wait(lock, [&] { return item.ready; });
+        (taking ? item.chunkTaken : item.lengthTaken) = true;
+        return &item;
+    }
+    return nullptr;
+}
+#endif
+
+// The length of an Ogg file being loaded, from the worker ahead when it read it; false when it
+// is not a whole Ogg Vorbis stream.
+bool loadOggSeconds(const EmbeddedFile& file, double& seconds) {
+#ifdef FANGORAMA_DECODE_THREAD
+    if (const AheadSound* item = aheadFor(file, false)) {
+        seconds = item->seconds;
+        return item->whole;
+    }
+#endif
+    return oggSeconds(file, seconds);
+}
+
+// The samples of an Ogg file decoded ahead, or nullptr.
+Mix_Chunk* takeChunkAhead(const EmbeddedFile& file) {
+#ifdef FANGORAMA_DECODE_THREAD
+    if (AheadSound* item = aheadFor(file, true)) {
+        std::lock_guard<std::mutex> lock(aheadLock);
+        Mix_Chunk* chunk = item->chunk;
+        item->chunk = nullptr;
+        return chunk;
+    }
+#endif
+    return nullptr;
+}
+
 // Decodes the file into the chunk (the worker may run this: it touches the chunk and bytes only).
 void decodeNow(Sound* sound) {
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(sound->source.data, sound->source.length), 1);
+    Mix_Chunk* chunk = takeChunkAhead(sound->source);
+    if (chunk == nullptr) chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(sound->source.data, sound->source.length), 1);
     if (chunk == nullptr) return;
     sound->chunk = chunk;
     sound->bytes = chunk->alen;
@@ -169,6 +327,10 @@ void stopDecoding() {
 }
 #endif
 
+// Until the first frame after the device opened is presented, the worker waits: the title's
+// first frame (drawn on the same cores) is not slowed by music it does not play.
+bool holdDecoding = false;
+
 // Queues the sound for decoding.
 void defer(Sound* sound) {
     sound->pending = true;
@@ -177,7 +339,7 @@ void defer(Sound* sound) {
     waiting.push_back(sound);
     bool running = worker.thread.joinable() && (decoding != nullptr || waiting.size() > 1);
     lock.unlock();
-    if (!running) startWorker();
+    if (!running && !holdDecoding) startWorker();
 #else
     waiting.push_back(sound);
 #endif
@@ -205,6 +367,42 @@ void mixerFinishDecoding(Sound* sound, bool decode) {
     waiting.erase(std::remove(waiting.begin(), waiting.end(), sound), waiting.end());
     if (decode) decodeNow(sound);
     sound->pending = false;
+#endif
+}
+
+void mixerDecodeAhead(const std::vector<EmbeddedFile>& first) {
+#ifdef FANGORAMA_DECODE_THREAD
+    mixerStopAhead();
+    stopAhead = false;
+    auto isOgg = [](const EmbeddedFile* file) {
+        return file != nullptr && file->length >= 4 && std::memcmp(file->data, "OggS", 4) == 0;
+    };
+    auto queued = [](const EmbeddedFile* file) {
+        return std::any_of(ahead.begin(), ahead.end(), [&](const AheadSound& item) {
+            return item.file.data == file->data && item.file.length == file->length;
+        });
+    };
+    for (const EmbeddedFile& file : first) {
+        if (!isOgg(&file) || queued(&file)) continue;
+        AheadSound item;
+        item.file = file;
+        item.decode = true;
+        ahead.push_back(item);
+    }
+    for (const std::string& name : embeddedNames()) {
+        const EmbeddedFile* file = embeddedFind(name);
+        if (!isOgg(file) || queued(file)) continue;
+        AheadSound item;
+        item.file = *file;
+        ahead.push_back(item);
+    }
+    if (!ahead.empty()) aheadWorker.thread = std::thread(aheadLoop);
+#endif
+}
+
+void mixerStopAhead() {
+#ifdef FANGORAMA_DECODE_THREAD
+    stopDecodingAhead();
 #endif
 }
 
@@ -260,7 +458,19 @@ bool mixerOpen(const std::string& name) {
     Mix_AllocateChannels(mixChannelCount);
     Mix_Volume(-1, MIX_MAX_VOLUME);
     channelsPaused = false;
+    holdDecoding = true;
     return true;
+}
+
+void mixerFramePresented() {
+    if (!holdDecoding) return;
+    holdDecoding = false;
+#ifdef FANGORAMA_DECODE_THREAD
+    std::unique_lock<std::mutex> lock(decodeLock);
+    bool queued = !waiting.empty();
+    lock.unlock();
+    if (queued) startWorker();
+#endif
 }
 
 void mixerPause(bool paused) {
@@ -274,6 +484,7 @@ void mixerPause(bool paused) {
 
 void mixerClose() {
     channelsPaused = false;
+    holdDecoding = false;
     // Sounds still waiting stay empty: they were decoded for this device only.
 #ifdef FANGORAMA_DECODE_THREAD
     stopDecoding();
@@ -293,7 +504,7 @@ Sound* mixerLoad(const EmbeddedFile& file) {
     Sound* sound = new Sound;
     sound->source = file;
     if (file.length >= 4 && std::memcmp(file.data, "OggS", 4) == 0) {
-        if (!oggSeconds(file, sound->seconds)) {
+        if (!loadOggSeconds(file, sound->seconds)) {
             delete sound;
             return nullptr;
         }

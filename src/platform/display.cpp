@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/audio_layer.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -195,6 +196,7 @@ void flip(int sync) {
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, presented.data(), openWidth * 4);
     }
     SDL_RenderPresent(renderer);
+    if (desktop) audioLayerFramePresented();
     if (desktop && platformPaused()) pauseWait();
 }
 

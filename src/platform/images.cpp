@@ -205,6 +205,7 @@ std::mutex aheadLock;
 std::condition_variable aheadReady;
 std::deque<AheadImage> ahead;  // a deque: its items stay put while it grows
 bool stopAhead = false;
+bool aheadRunning = false;  // the worker has files still to go through
 
 void stopDecodingAhead();
 
@@ -235,6 +236,7 @@ void decodeAheadLoop() {
         aheadReady.notify_all();
     }
     stopAhead = true;
+    aheadRunning = false;
     aheadReady.notify_all();
 }
 
@@ -245,6 +247,7 @@ void stopDecodingAhead() {
     }
     if (aheadWorker.thread.joinable()) aheadWorker.thread.join();
     ahead.clear();
+    aheadRunning = false;
 }
 
 // The pixels of this file decoded ahead, waiting for them if the worker has them in hand. False
@@ -296,7 +299,17 @@ void decodeImagesAhead() {
         item.file = *embeddedFind(name);
         ahead.push_back(std::move(item));
     }
-    if (!ahead.empty()) aheadWorker.thread = std::thread(decodeAheadLoop);
+    if (!ahead.empty()) {
+        aheadRunning = true;
+        aheadWorker.thread = std::thread(decodeAheadLoop);
+    }
+#endif
+}
+
+void waitForImagesAhead() {
+#ifdef FANGORAMA_IMAGE_THREAD
+    std::unique_lock<std::mutex> lock(aheadLock);
+    aheadReady.wait(lock, [] { return !aheadRunning; });
 #endif
 }
 

@@ -142,6 +142,9 @@ void canvasUpdateTexture(CanvasTexture* tex, const SDL_Rect& rect, const uint32_
 void canvasDestroyTexture(CanvasTexture* tex);
 
 // ---- images.cpp ----
+// Returns once the worker decoding images ahead has gone through its files (at once when none
+// is at work): the start-up's other work ahead queues behind it, leaving a core to the display.
+void waitForImagesAhead();
 // Decodes a PNG held in the embedded store into ARGB pixels (alpha in the top byte).
 bool decodePng(const std::string& name, int& width, int& height, std::vector<uint32_t>& argb);
 void releaseDisplayImages();  // the display is closing: its atlas pages go with it

@@ -135,6 +135,11 @@ int rnd(int low, int high);  // uniform, inclusive at both ends; one generator, 
 
 // ---- sound -----------------------------------------------------------------------------------
 
+// Start-up: the named sound files (what the title plays at once) are decoded ahead on a worker
+// thread while the display comes up, before any driver is open, and every other Ogg Vorbis file
+// is checked there; the loads that follow take those results. Desktop only (elsewhere nothing
+// happens); stopped, and what no load took let go, when the platform shuts down.
+void decodeSoundsAhead(const std::vector<std::string>& names);
 std::vector<std::string> audioDrivers();
 bool setAudioDriver(const std::string& name);
 Sound* loadSound(const std::string& name, int flags);  // flags 1: loops when played

@@ -41,6 +41,7 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     frameLoop = FrameLoop{};
 
     decodeImagesAhead();
+    decodeIntroAhead();
     if (!graphics(canvasWidth, canvasHeight, 0, 60, 0)) return false;
     loadAssets();
     stopImagesAhead();

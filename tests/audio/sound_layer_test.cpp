@@ -1,7 +1,11 @@
 // The platform's sound layer: decoding, channels in virtual time, truthful handles, and the
 // mixer backend on SDL's dummy output.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "audio_fixture.h"
 
@@ -217,6 +221,96 @@ TEST_F(SoundLayer, MixerBackendKeepsTheSameContract) {
     for (Sound* sound : loaded) freeSound(sound);
     loaded.clear();
     EXPECT_FALSE(channelPlaying(b));
+    audioLayerShutdown();
+    audioLayerInit(Backend::Headless);
+}
+
+// Start-up decoding ahead (before any device is open) gives each sound the very samples and
+// length SDL2_mixer's own decoder gives once the device is open: a mono Ogg at the mixer's rate
+// is decoded ahead, any other is left to the mixer; a file replaced after the start is read
+// anew; a damaged one is refused as before; what no load took is let go at shutdown.
+TEST_F(SoundLayer, SoundsDecodedAheadAreWhatTheMixerDecodes) {
+    static const std::vector<unsigned char> stereo = [] {
+        std::string text = fileBytes(FANGORAMA_SOURCE_DIR "/tests/audio/tone_stereo44k.ogg");
+        return std::vector<unsigned char>(text.begin(), text.end());
+    }();
+    static const std::vector<unsigned char> damaged = [] {
+        std::vector<unsigned char> bytes = toneOgg();
+        bytes[bytes.size() / 2] ^= 0x5a;
+        return bytes;
+    }();
+    static const std::vector<unsigned char> spare = toneOgg();  // a file of its own, never loaded
+    struct Case {
+        const char* what;
+        const std::vector<unsigned char>* ahead;   // the file when the decoding ahead starts
+        const std::vector<unsigned char>* loaded;  // the file when the game loads it
+        bool named;                                // asked for by name, else only checked ahead
+    } cases[] = {
+        {"mono at the mixer's rate", &toneOgg(), &toneOgg(), true},
+        {"stereo at 44.1 kHz", &stereo, &stereo, true},
+        {"checked ahead only", &toneOgg(), &toneOgg(), false},
+        {"replaced after the start", &toneOgg(), &stereo, true},
+        {"damaged", &damaged, &damaged, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audioLayerShutdown();
+        audioLayerInit(Backend::Desktop);
+        addEntry("t_ahead.ogg", *c.ahead);
+        addEntry("t_spare.ogg", spare);
+        decodeSoundsAhead(c.named ? std::vector<std::string>{"t_ahead.ogg", "t_spare.ogg"}
+                                  : std::vector<std::string>{});
+        if (!setAudioDriver("dummy")) {
+            audioLayerShutdown();
+            audioLayerInit(Backend::Headless);
+            GTEST_SKIP() << "SDL offers no dummy audio output here";
+        }
+        addEntry("t_ahead.ogg", *c.loaded);
+        Sound* sound = loadSound("t_ahead.ogg", 0);
+        Mix_Chunk* direct = Mix_LoadWAV_RW(SDL_RWFromConstMem(c.loaded->data(), static_cast<int>(c.loaded->size())), 1);
+        if (c.loaded == &damaged) {
+            EXPECT_EQ(sound, nullptr);
+        } else {
+            ASSERT_NE(sound, nullptr);
+            ASSERT_NE(direct, nullptr);
+            EXPECT_NEAR(soundSeconds(sound), c.loaded == &stereo ? 0.25 : toneOggSeconds, 1e-3);
+            ASSERT_EQ(soundBytes(sound), direct->alen);
+            ASSERT_NE(sound->chunk, nullptr);
+            EXPECT_EQ(std::memcmp(sound->chunk->abuf, direct->abuf, direct->alen), 0);
+            freeSound(sound);
+        }
+        if (direct != nullptr) Mix_FreeChunk(direct);
+    }
+    audioLayerShutdown();
+    audioLayerInit(Backend::Headless);
+}
+
+// Once the device is open the Ogg files wait for the first presented frame before the worker
+// decodes them (one started meanwhile is decoded there and then); after it they all decode.
+TEST_F(SoundLayer, BackgroundDecodingWaitsForTheFirstFrame) {
+    audioLayerShutdown();
+    audioLayerInit(Backend::Desktop);
+    if (!setAudioDriver("dummy")) {
+        audioLayerShutdown();
+        audioLayerInit(Backend::Headless);
+        GTEST_SKIP() << "SDL offers no dummy audio output here";
+    }
+    Sound* first = load("t_first.ogg", toneOgg());
+    Sound* second = load("t_second.ogg", toneOgg());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(first->pending);
+    EXPECT_TRUE(second->pending);
+    Channel channel = startSound(first);
+    EXPECT_NE(channel, 0);
+    EXPECT_FALSE(first->pending);
+    EXPECT_TRUE(second->pending);
+    audioLayerFramePresented();
+    for (int i = 0; i < 1000 && second->pending; i++) SDL_Delay(10);
+    EXPECT_FALSE(second->pending);
+    EXPECT_EQ(soundBytes(second), soundBytes(first));
+    for (Sound* sound : loaded) freeSound(sound);
+    loaded.clear();
     audioLayerShutdown();
     audioLayerInit(Backend::Headless);
 }
