@@ -1,7 +1,8 @@
 // Launch to the first title frame: the game's start-up (display, images and fonts, high score,
 // the sound bank, the first music) and its first drawn title frame, as the game runs them.
 // The desktop backend (a window: needs a display, e.g. Xvfb; SDL_AUDIODRIVER=dummy serves
-// without a sound card) when one can open, else the headless one.
+// without a sound card) when one can open, else the headless one. The process's own start (the
+// libraries loaded before main) is not in it: bench/launch.py times the game's launch whole.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
