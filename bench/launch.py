@@ -53,7 +53,8 @@ def one_start(game, env):
     os.set_inheritable(write_end, True)
     env = dict(env, FANGORAMA_LAUNCH_FD=str(write_end))
     spawned = time.monotonic_ns()
-    pid = os.posix_spawn(game, [game], env)
+    quiet = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0), (os.POSIX_SPAWN_DUP2, 1, 2)]
+    pid = os.posix_spawn(game, [game], env, file_actions=quiet)
     os.close(write_end)
     line = b""
     deadline = time.monotonic() + START_WAIT
