@@ -26,7 +26,7 @@ SDL_Rect clip = {0, 0, 0, 0};
 // starts from the presented one, as the canvas always kept its pixels.
 const std::vector<uint32_t>* presentedFrame = nullptr;
 bool backStale = false;
-bool quadPathEnabled = true;
+bool shapePathsEnabled = true;
 
 constexpr int64_t subpixel = 256;  // corners snap to 1/256 pixel
 constexpr int64_t half = subpixel / 2;
@@ -172,6 +172,68 @@ Plane planeThrough(const double (&x)[3], const double (&y)[3], const double (&va
     return Plane{value[0] - dx * x[0] - dy * y[0], dx, dy};
 }
 
+// An edge of a convex shape whose corners run so that inside, every edge function is positive:
+// from (ax, ay) by (dx, dy), in 1/256 pixel. A centre on an edge counts only for a left edge
+// (running up) or a bottom one (flat, running left).
+struct Edge {
+    int64_t ax, ay, dx, dy, bias;
+    int64_t low, high;  // the rows' centres it spans
+    double inverse;     // 1 / -dy, for the estimates
+};
+
+Edge edgeBetween(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    int64_t dx = bx - ax, dy = by - ay;
+    bool counts = dy < 0 || (dy == 0 && dx < 0);
+    return Edge{ax,
+                ay,
+                dx,
+                dy,
+                counts ? 0 : 1,
+                std::min(ay, by),
+                std::max(ay, by),
+                dy != 0 ? -1.0 / static_cast<double>(dy) : 0.0};
+}
+
+// The pixels of one row inside a convex shape, within [first, last] (the clip); false when
+// none. Only the edges spanning the row's centre bound it: in a convex shape the others hold
+// for the whole row.
+bool rowSpan(const Edge* edges, size_t count, int64_t row, int64_t& first, int64_t& last) {
+    int64_t yc = row * subpixel + half;
+    for (size_t i = 0; i < count; i++) {
+        const Edge& e = edges[i];
+        if (yc < e.low || yc > e.high) continue;
+        // The edge function at centre xc of this row, a * xc + b, is to be at least the bias.
+        int64_t a = -e.dy, b = e.dx * (yc - e.ay) + e.dy * e.ax;
+        if (a == 0) {
+            if (b < e.bias) return false;
+            continue;
+        }
+        auto inside = [&](int64_t x) { return a * (x * subpixel + half) + b >= e.bias; };
+        // Estimated in floating point, then settled exactly (the test is monotonic along x).
+        double estimate = (static_cast<double>(e.bias - b) * e.inverse - half) / subpixel;
+        estimate = std::clamp(estimate, static_cast<double>(first - 2), static_cast<double>(last + 2));
+        if (a > 0) {
+            int64_t x = std::clamp(static_cast<int64_t>(std::ceil(estimate)), first, last + 1);
+            while (x > first && inside(x - 1)) x--;
+            while (x <= last && !inside(x)) x++;
+            first = x;
+        } else {
+            int64_t x = std::clamp(static_cast<int64_t>(std::floor(estimate)), first - 1, last);
+            while (x < last && inside(x + 1)) x++;
+            while (x >= first && !inside(x)) x--;
+            last = x;
+        }
+        if (first > last) return false;
+    }
+    return true;
+}
+
+// The rows whose centres may lie in a shape spanning [low, high] (1/256 pixel), within the clip.
+void rowsOf(int64_t low, int64_t high, int64_t& top, int64_t& bottom) {
+    top = std::max<int64_t>(firstPixelFrom(low), clip.y);
+    bottom = std::min<int64_t>(floorDiv(high - half, subpixel), clip.y + clip.h - 1);
+}
+
 void drawTriangle(const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* v2, const CanvasTexture* tex,
                   SDL_BlendMode mode) {
     if (!inRange(v0->position) || !inRange(v1->position) || !inRange(v2->position)) return;
@@ -185,21 +247,10 @@ void drawTriangle(const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* 
         std::swap(py[1], py[2]);
         std::swap(vs[1], vs[2]);
     }
-    // Edge i runs from corner i to corner i + 1; inside, every edge function is positive. A
-    // centre on an edge counts only for a left edge (running up) or a bottom one (flat, running
-    // left).
-    struct Edge {
-        int64_t ax, ay, dx, dy, bias;
-        double inverse;  // 1 / -dy, for the estimates
-    } edges[3];
-    for (int i = 0; i < 3; i++) {
-        int j = (i + 1) % 3;
-        int64_t dx = px[j] - px[i], dy = py[j] - py[i];
-        bool counts = dy < 0 || (dy == 0 && dx < 0);
-        edges[i] = Edge{px[i], py[i], dx, dy, counts ? 0 : 1, dy != 0 ? -1.0 / static_cast<double>(dy) : 0.0};
-    }
-    int64_t top = std::max<int64_t>(firstPixelFrom(std::min({py[0], py[1], py[2]})), clip.y);
-    int64_t bottom = std::min<int64_t>(floorDiv(std::max({py[0], py[1], py[2]}) - half, subpixel), clip.y + clip.h - 1);
+    Edge edges[3];
+    for (int i = 0; i < 3; i++) edges[i] = edgeBetween(px[i], py[i], px[(i + 1) % 3], py[(i + 1) % 3]);
+    int64_t top, bottom;
+    rowsOf(std::min({py[0], py[1], py[2]}), std::max({py[0], py[1], py[2]}), top, bottom);
 
     uint32_t colour = colourWord(vs[0]->color);
     bool flat = !tex || (vs[0]->tex_coord.x == vs[1]->tex_coord.x && vs[0]->tex_coord.x == vs[2]->tex_coord.x &&
@@ -221,34 +272,8 @@ void drawTriangle(const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* 
     }
 
     for (int64_t row = top; row <= bottom; row++) {
-        int64_t yc = row * subpixel + half;
         int64_t first = clip.x, last = clip.x + clip.w - 1;
-        for (const Edge& e : edges) {
-            // The edge function at centre xc of this row, a * xc + b, is to be at least the bias.
-            int64_t a = -e.dy, b = e.dx * (yc - e.ay) + e.dy * e.ax;
-            if (a == 0) {
-                if (b < e.bias) first = last + 1;
-                if (first > last) break;
-                continue;
-            }
-            auto inside = [&](int64_t x) { return a * (x * subpixel + half) + b >= e.bias; };
-            // Estimated in floating point, then settled exactly (the test is monotonic along x).
-            double estimate = (static_cast<double>(e.bias - b) * e.inverse - half) / subpixel;
-            estimate = std::clamp(estimate, static_cast<double>(first - 2), static_cast<double>(last + 2));
-            if (a > 0) {
-                int64_t x = std::clamp(static_cast<int64_t>(std::ceil(estimate)), first, last + 1);
-                while (x > first && inside(x - 1)) x--;
-                while (x <= last && !inside(x)) x++;
-                first = x;
-            } else {
-                int64_t x = std::clamp(static_cast<int64_t>(std::floor(estimate)), first - 1, last);
-                while (x < last && inside(x + 1)) x++;
-                while (x >= first && !inside(x)) x--;
-                last = x;
-            }
-            if (first > last) break;
-        }
-        if (first > last) continue;
+        if (!rowSpan(edges, 3, row, first, last)) continue;
         uint32_t* line = &back[static_cast<size_t>(row) * canvasW];
         if (flat) {
             fillSpan(line, static_cast<int>(first), static_cast<int>(last) + 1, flatSource, mode);
@@ -266,6 +291,73 @@ void drawTriangle(const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* 
                 blendPixel(line[x], tint(texel, colour), mode);
         }
     }
+}
+
+// A fan of one-colour triangles around a centre inside it (an oval) covers the convex polygon of
+// its rim, drawn here as one shape, row by row: the same pixels as its triangles but where a
+// pixel centre falls exactly on a rim corner. False, with nothing drawn, when the fan is not
+// such a one (the rim snapped out of convex, mixed colours, a texture across it).
+bool drawConvexFan(const SDL_Vertex* centre, const SDL_Vertex* rim, int count, const CanvasTexture* tex,
+                   SDL_BlendMode mode) {
+    if (!inRange(centre->position)) return false;
+    for (int i = 0; i < count; i++) {
+        const SDL_Vertex& v = rim[i];
+        if (!inRange(v.position) || std::memcmp(&v.color, &centre->color, sizeof(SDL_Color)) != 0 ||
+            v.tex_coord.x != centre->tex_coord.x || v.tex_coord.y != centre->tex_coord.y)
+            return false;
+    }
+    static std::vector<int64_t> xs, ys;
+    xs.resize(static_cast<size_t>(count));
+    ys.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; i++) {
+        xs[static_cast<size_t>(i)] = snap(rim[i].position.x);
+        ys[static_cast<size_t>(i)] = snap(rim[i].position.y);
+    }
+    // Convex: every corner turns the same way (straight ones aside), and some turn.
+    int turns = 0;
+    for (int i = 0; i < count; i++) {
+        size_t a = static_cast<size_t>(i), b = static_cast<size_t>((i + 1) % count),
+               c = static_cast<size_t>((i + 2) % count);
+        int64_t cross = (xs[b] - xs[a]) * (ys[c] - ys[b]) - (ys[b] - ys[a]) * (xs[c] - xs[b]);
+        int turn = (cross > 0) - (cross < 0);
+        if (turn == 0) continue;
+        if (turns != 0 && turn != turns) return false;
+        turns = turn;
+    }
+    if (turns == 0) return false;
+    static std::vector<Edge> edges;
+    edges.clear();
+    int64_t low = ys[0], high = ys[0];
+    for (int i = 0; i < count; i++) {
+        size_t a = static_cast<size_t>(i), b = static_cast<size_t>((i + 1) % count);
+        // Corners turning the other way run the edges backwards, so inside stays positive.
+        edges.push_back(turns > 0 ? edgeBetween(xs[a], ys[a], xs[b], ys[b]) : edgeBetween(xs[b], ys[b], xs[a], ys[a]));
+        low = std::min(low, ys[a]);
+        high = std::max(high, ys[a]);
+    }
+    uint32_t source = colourWord(centre->color);
+    if (tex) source = tint(sample(*tex, centre->tex_coord.x * tex->width, centre->tex_coord.y * tex->height), source);
+    int64_t top, bottom;
+    rowsOf(low, high, top, bottom);
+    for (int64_t row = top; row <= bottom; row++) {
+        int64_t first = clip.x, last = clip.x + clip.w - 1;
+        if (rowSpan(edges.data(), edges.size(), row, first, last))
+            fillSpan(&back[static_cast<size_t>(row) * canvasW], static_cast<int>(first), static_cast<int>(last) + 1,
+                     source, mode);
+    }
+    return true;
+}
+
+// The triangles of a fan as the batch pushes an oval's, from index k: (c, c+1, c+2), (c, c+2,
+// c+3), ..., (c, c+n, c+1). Its number of rim corners n, or 0.
+int fanAt(const int* indices, int k, int count) {
+    int c = indices[k], n = 0;
+    while (k + 3 * (n + 1) <= count && indices[k + 3 * n] == c && indices[k + 3 * n + 1] == c + 1 + n &&
+           indices[k + 3 * n + 2] == c + 2 + n)
+        n++;
+    bool closed = n >= 2 && k + 3 * (n + 1) <= count && indices[k + 3 * n] == c &&
+                  indices[k + 3 * n + 1] == c + 1 + n && indices[k + 3 * n + 2] == c + 1;
+    return closed ? n + 1 : 0;
 }
 
 // The four corners as pushed for a rectangle (0-1-2, 0-2-3), upright: edges along the axes and
@@ -400,11 +492,18 @@ void canvasDrawTriangles(const CanvasTexture* texture, SDL_BlendMode mode, const
     readyBack();
     for (int k = 0; k + 3 <= count;) {
         const int* i = indices + k;
-        if (quadPathEnabled && k + 6 <= count && i[1] == i[0] + 1 && i[2] == i[0] + 2 && i[3] == i[0] &&
+        if (shapePathsEnabled && k + 6 <= count && i[1] == i[0] + 1 && i[2] == i[0] + 2 && i[3] == i[0] &&
             i[4] == i[0] + 2 && i[5] == i[0] + 3 && uprightQuad(&vertices[i[0]])) {
             drawUprightQuad(&vertices[i[0]], texture, mode);
             k += 6;
             continue;
+        }
+        if (shapePathsEnabled && i[1] == i[0] + 1 && i[2] == i[0] + 2) {
+            int rim = fanAt(indices, k, count);
+            if (rim > 0 && drawConvexFan(&vertices[i[0]], &vertices[i[0] + 1], rim, texture, mode)) {
+                k += 3 * rim;
+                continue;
+            }
         }
         drawTriangle(&vertices[i[0]], &vertices[i[1]], &vertices[i[2]], texture, mode);
         k += 3;
@@ -427,7 +526,7 @@ void canvasPresent(std::vector<uint32_t>& presented) {
     backStale = true;
 }
 
-void canvasSetQuadPath(bool enabled) { quadPathEnabled = enabled; }
+void canvasSetShapePaths(bool enabled) { shapePathsEnabled = enabled; }
 
 CanvasTexture* canvasCreateTexture(int width, int height, const uint32_t* argb, bool smooth) {
     if (width <= 0 || height <= 0) return nullptr;

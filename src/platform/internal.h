@@ -136,7 +136,7 @@ void canvasDrawTriangles(const CanvasTexture* texture, SDL_BlendMode mode, const
 void canvasFillRect(const SDL_Rect& rect, SDL_Color colour, SDL_BlendMode mode);  // unclipped: the pause overlay
 // The frame goes to presented; the next frame starts from it unless cleared.
 void canvasPresent(std::vector<uint32_t>& presented);
-void canvasSetQuadPath(bool enabled);  // tests: rectangles as plain triangles, to compare
+void canvasSetShapePaths(bool enabled);  // tests: rectangles and ovals as plain triangles, to compare
 CanvasTexture* canvasCreateTexture(int width, int height, const uint32_t* argb, bool smooth);
 void canvasUpdateTexture(CanvasTexture* tex, const SDL_Rect& rect, const uint32_t* argb, int pitchPixels);
 void canvasDestroyTexture(CanvasTexture* tex);

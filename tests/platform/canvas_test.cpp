@@ -58,7 +58,7 @@ protected:
         smooth = canvasCreateTexture(64, 64, texels.data(), true);
     }
     void TearDown() override {
-        canvasSetQuadPath(true);
+        canvasSetShapePaths(true);
         canvasDestroyTexture(nearest);
         canvasDestroyTexture(smooth);
     }
@@ -86,7 +86,7 @@ TEST_F(Canvas, CentresOnLeftAndBottomEdgesAreCovered) {
         SCOPED_TRACE(testing::Message() << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1);
         std::vector<SDL_Vertex> quad = rectangle(c.x0, c.y0, c.x1, c.y1, white);
         for (bool quadPath : {true, false}) {
-            canvasSetQuadPath(quadPath);
+            canvasSetShapePaths(quadPath);
             auto f = frame([&] { canvasDrawTriangles(nullptr, SDL_BLENDMODE_BLEND, quad.data(), quadIndices, 6); });
             int drawn = 0;
             for (int y = std::max(0, c.top - 2); y <= std::min(canvasHeight - 1, c.bottom + 2); y++)
@@ -233,13 +233,47 @@ TEST_F(Canvas, RectanglesDrawAsTheirTriangles) {
             rectangle(c.x0, c.y0, c.x1, c.y1, c.colour, c.u0 / 64.0f, c.v0 / 64.0f, c.u1 / 64.0f, c.v1 / 64.0f);
         std::vector<uint32_t> frames[2];
         for (int path = 0; path < 2; path++) {
-            canvasSetQuadPath(path == 0);
+            canvasSetShapePaths(path == 0);
             frames[path] = frame([&] { canvasDrawTriangles(tex, c.mode, quad.data(), quadIndices, 6); }, 0xff405060u);
         }
         int differ = 0;
         for (size_t i = 0; i < frames[0].size(); i++) differ += frames[0][i] != frames[1][i];
         EXPECT_EQ(differ, 0);
         EXPECT_NE(frames[0], frame([] {}, 0xff405060u)) << "nothing drawn";
+    }
+}
+
+// Ovals go as one convex shape each; the fans of triangles they are made of must give the same
+// frame (their rims never put a corner exactly on a pixel centre here).
+TEST_F(Canvas, OvalsDrawAsTheirTriangles) {
+    struct Case {
+        float x, y, w, h, turn, alpha;
+    } cases[] = {
+        {600, 100, 100, 50, 0, 1.0f},        {10.3f, 20.7f, 7, 7, 0, 1.0f},     {300.6f, 400.2f, 75, 40, 33, 0.5f},
+        {-40.2f, 700.1f, 300, 120, 0, 0.7f}, {0, 0, 1366, 768, 0, 0.3f},        {900.1f, 300.9f, 3, 200, 80, 1.0f},
+        {500.4f, 500.4f, 64, 15, 172, 0.6f}, {700.25f, 200.75f, 1, 1, 0, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " turned " << c.turn);
+        std::vector<uint32_t> frames[2];
+        for (int path = 0; path < 2; path++) {
+            canvasSetShapePaths(path == 0);
+            frames[path] = frame(
+                [&] {
+                    setColor(200, 120, 40);
+                    setAlpha(c.alpha);
+                    setRotation(c.turn);
+                    drawOval(c.x, c.y, c.w, c.h);
+                    drawFlush();
+                    setRotation(0);
+                    setAlpha(1.0f);
+                    setColor(255, 255, 255);
+                },
+                0xff405060u);
+        }
+        int differ = 0;
+        for (size_t i = 0; i < frames[0].size(); i++) differ += frames[0][i] != frames[1][i];
+        EXPECT_EQ(differ, 0);
     }
 }
 
@@ -276,7 +310,7 @@ TEST_F(Canvas, OddShapesDrawNothing) {
         rectangle(10, 10, 10, 200, white),      rectangle(10, 10, 200, 10, white),
     };
     for (bool quadPath : {true, false}) {
-        canvasSetQuadPath(quadPath);
+        canvasSetShapePaths(quadPath);
         for (const auto& shape : shapes) {
             auto f = frame([&] { canvasDrawTriangles(nullptr, SDL_BLENDMODE_BLEND, shape.data(), quadIndices, 6); });
             EXPECT_EQ(f, frame([] {}));
