@@ -9,8 +9,9 @@
 //   tinted by the vertex colour.
 // - Blending as the renderer sets it up: blend (alpha over), add, modulate or none, each channel
 //   rounded to the nearest level.
-// Upright quads (two triangles of a rectangle, as every sprite and box is) take a faster path
-// that draws the same pixels row by row.
+// Upright quads (two triangles of a rectangle, as every sprite and box is) and ovals (fans of
+// triangles around their centre) take faster paths that draw the same pixels row by row. An empty
+// clip draws nothing (the game never sets one).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
