@@ -6,9 +6,10 @@
 #include "run/run.h"
 #include "run/state.h"
 
-inline void stageBusyFrame() {
+// cameraShift moves the camera and everything with it (the base marker goes left by as much).
+inline void stageBusyFrame(float cameraShift = 0) {
     level = 5;
-    cameraX = 4 * 15000 + 14000;  // base 5 at screen x 1000
+    cameraX = 4 * 15000 + 14000 + cameraShift;  // base 5 at screen x 1000
     playerX = 612;
     playerY = groundY(cameraX + playerX);
     playerVY = 0;

@@ -6,12 +6,17 @@
 // The software canvas by default; FANGORAMA_BENCH_CANVAS=opengl draws with the desktop's OpenGL
 // renderer (a window on DISPLAY, e.g. Xvfb with Mesa's llvmpipe, or SDL_VIDEODRIVER=offscreen),
 // not read back. CPU time is the whole process's, so a renderer's own threads count.
+//
+// FANGORAMA_BENCH_SNAPSHOTS=DIR saves each measured frame, read back, as DIR/NAME.png, and the
+// busy frame staged at several camera positions and levels too, so that two builds' pictures can
+// be compared byte for byte.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "busy_frame.h"
 #include "platform/platform.h"
@@ -63,6 +68,16 @@ void reportStats(benchmark::State& state) {
     state.counters["primitives"] = stats.primitives;
 }
 
+void snapshot(const std::string& name, void (*draw)()) {
+    const char* dir = std::getenv("FANGORAMA_BENCH_SNAPSHOTS");
+    if (!dir) return;
+    headlessSetReadBack(true);
+    draw();
+    headlessSetReadBack(false);
+    if (!saveCanvasPng(std::string(dir) + "/" + name + ".png"))
+        std::fprintf(stderr, "bench_frame_cost: cannot write the snapshot %s\n", name.c_str());
+}
+
 void BM_Empty(benchmark::State& state) {
     if (!playTo(false, 1, 1)) return state.SkipWithError("start-up failed");
     for (auto _ : state) {
@@ -76,18 +91,21 @@ void BM_Title(benchmark::State& state) {
     if (!playTo(false, 1, 120)) return state.SkipWithError("start-up failed");
     for (auto _ : state) drawTitle();
     reportStats(state);
+    snapshot("title", drawTitle);
 }
 
 void BM_LevelOne(benchmark::State& state) {
     if (!playTo(true, 1, 900)) return state.SkipWithError("start-up failed");
     for (auto _ : state) drawFrame();
     reportStats(state);
+    snapshot("level1", drawFrame);
 }
 
 void BM_LevelFive(benchmark::State& state) {
     if (!playTo(true, 5, 900)) return state.SkipWithError("start-up failed");
     for (auto _ : state) drawFrame();
     reportStats(state);
+    snapshot("level5", drawFrame);
 }
 
 void BM_Busy(benchmark::State& state) {
@@ -96,6 +114,12 @@ void BM_Busy(benchmark::State& state) {
     stageBusyFrame();
     for (auto _ : state) drawFrame();
     reportStats(state);
+    snapshot("busy", drawFrame);
+    for (int k = 1; k <= 12; k++) {
+        stageBusyFrame(211.5f * static_cast<float>(k));
+        level = 1 + k % 5;
+        snapshot("busy" + std::to_string(k), drawFrame);
+    }
 }
 
 BENCHMARK(BM_Empty)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
