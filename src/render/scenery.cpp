@@ -45,49 +45,16 @@ int paletteIndex() {
 
 // The landscape's layers reach down to the canvas bottom and are opaque, and each hides most of
 // the one before. Each column is drawn only down to where the later layers cover it (with a row
-// to spare, as a renderer may round an edge lying on a pixel centre either way), and
-// side-by-side columns whose first pixel row is the same become one rectangle reaching down to
-// the deepest of their covers. The pixels that stay in view are exactly those of drawing every
-// column down to the bottom; the canvas is filled about once instead of six times over, from a
-// few hundred rectangles instead of thousands. A pixel row is covered when its centre lies at
-// or below a top edge; a column whose top lies within a hair of a pixel centre stays on its own
-// with its own top, so the renderer decides its first row as it always did.
+// to spare, as a renderer may round an edge lying on a pixel centre either way); the pixels that
+// stay in view are exactly those of drawing every column down to the bottom, and the canvas is
+// filled about once instead of six times over. A pixel row is covered when its centre lies at or
+// below a top edge; a column whose top lies within a hair of a pixel centre keeps its own top, so
+// the renderer decides its first row as it always did.
 int firstRow(float top) { return static_cast<int>(std::ceil(static_cast<double>(top) - 0.5)); }
 
 bool nearPixelCentre(float top) {
     double t = static_cast<double>(top) - 0.5;
     return std::fabs(t - std::nearbyint(t)) < 1.0 / 64.0;
-}
-
-struct ColumnRun {
-    bool open = false;
-    bool mergeable = false;
-    float x = 0, top = 0, w = 0;
-    int row = 0;
-    int bottom = 0;  // the deepest cover under the run, plus the row to spare
-};
-
-void endColumnRun(ColumnRun& run) {
-    if (run.open && static_cast<float>(run.bottom) > run.top)
-        drawRect(run.x, run.top, run.w, static_cast<float>(run.bottom) - run.top);
-    run.open = false;
-}
-
-// Adds the column at x, w wide, from top down to the rows covered from cover[x..x+w) on; x
-// follows on from the previous column's right edge.
-void addColumn(ColumnRun& run, int x, float top, int w, const int* cover) {
-    int bottom = 0;
-    for (int px = x; px < x + w && px < canvasWidth; px++) bottom = std::max(bottom, cover[px]);
-    bottom = std::min(bottom + 1, canvasHeight);
-    bool mergeable = !nearPixelCentre(top);
-    int row = firstRow(top);
-    if (run.open && run.mergeable && mergeable && run.row == row) {
-        run.w += static_cast<float>(w);
-        run.bottom = std::max(run.bottom, bottom);
-        return;
-    }
-    endColumnRun(run);
-    run = ColumnRun{true, mergeable, static_cast<float>(x), top, static_cast<float>(w), row, bottom};
 }
 
 // Where a layer of column-wide columns with these tops covers the canvas from, taken into
@@ -149,11 +116,44 @@ void workOutTops(LayerTops& t) {
     for (int x = 0; x <= 1365; x += 3) t.soil[x / 3] = soilY(static_cast<float>(x) + m, 693.0f);
 }
 
-// One layer of columns, each drawn down to where the later layers cover it.
+// One layer of columns, 64 pixels at a time. Under the deepest first row of such a segment
+// every column of it is filled, so that part is one wide rectangle reaching down to the deepest
+// cover under the segment; above it, side-by-side columns with the same first row are one
+// rectangle reaching down to it. A software rasteriser (Mesa's llvmpipe) shades 4 by 4 pixel
+// blocks and handles each primitive again in every 64-pixel tile it touches, so tall columns one
+// to three pixels wide cost it several times their area, wide rectangles little more than it.
 void drawLayer(const float* tops, int columnWidth, const int* cover) {
-    ColumnRun run;
-    for (int x = 0; x < canvasWidth; x += columnWidth) addColumn(run, x, tops[x / columnWidth], columnWidth, cover);
-    endColumnRun(run);
+    constexpr int segmentWidth = 64;
+    int columns = (canvasWidth + columnWidth - 1) / columnWidth;
+    int perSegment = std::max(1, segmentWidth / columnWidth);
+    for (int c0 = 0; c0 < columns; c0 += perSegment) {
+        int c1 = std::min(columns, c0 + perSegment);
+        int x0 = c0 * columnWidth, x1 = std::min(c1 * columnWidth, canvasWidth);
+        // A column whose top lies near a pixel centre may or may not get its first row from the
+        // renderer: the wide part starts below that row, and the column's own rectangle decides.
+        int blockTop = 0, bottom = 0;
+        for (int c = c0; c < c1; c++)
+            blockTop = std::max(blockTop, firstRow(tops[c]) + (nearPixelCentre(tops[c]) ? 1 : 0));
+        for (int px = x0; px < x1; px++) bottom = std::max(bottom, cover[px]);
+        bottom = std::min(bottom + 1, canvasHeight);
+        int runEnd = std::min(blockTop, bottom);
+        for (int c = c0; c < c1;) {
+            float top = tops[c];
+            int row = firstRow(top);
+            int next = c + 1;
+            if (!nearPixelCentre(top))
+                while (next < c1 && !nearPixelCentre(tops[next]) && firstRow(tops[next]) == row) next++;
+            if (static_cast<float>(runEnd) > top) {
+                int left = c * columnWidth, right = std::min(next * columnWidth, canvasWidth);
+                drawRect(static_cast<float>(left), top, static_cast<float>(right - left),
+                         static_cast<float>(runEnd) - top);
+            }
+            c = next;
+        }
+        if (blockTop < bottom)
+            drawRect(static_cast<float>(x0), static_cast<float>(blockTop), static_cast<float>(x1 - x0),
+                     static_cast<float>(bottom - blockTop));
+    }
 }
 
 // The covers under each layer: what the layers after it hide.
