@@ -175,13 +175,30 @@ void workOutCovers(const LayerTops& t, LayerCovers& c) {
     coverWith(c.crest, t.body, 2);
 }
 
+// The line along the soil's top: a 6 by 2 dash every 6 pixels. Side-by-side dashes that cover
+// the same two pixel rows (neither edge near a pixel centre) are one rectangle.
 void drawSoilLine() {
     float m = 0.85f * cameraX;
     setColor(126, 77, 42);
+    float runX = 0, runY = 0;
+    int runW = 0, runRow = 0;
+    bool runMergeable = false;
     for (int x = 0; x <= 1362; x += 6) {
         float fx = static_cast<float>(x);
-        drawRect(fx, soilY(fx + m, 692.0f), 6, 2);
+        float y = soilY(fx + m, 692.0f);
+        bool mergeable = !nearPixelCentre(y) && !nearPixelCentre(y + 2.0f);
+        if (runW > 0 && runMergeable && mergeable && firstRow(y) == runRow) {
+            runW += 6;
+            continue;
+        }
+        if (runW > 0) drawRect(runX, runY, static_cast<float>(runW), 2);
+        runX = fx;
+        runY = y;
+        runW = 6;
+        runRow = firstRow(y);
+        runMergeable = mergeable;
     }
+    if (runW > 0) drawRect(runX, runY, static_cast<float>(runW), 2);
 }
 
 // Fresh look for the mid building: random numbers drawn in this fixed order.
