@@ -178,6 +178,11 @@ void setHandle(float hx, float hy) {
     handleY = hy;
 }
 
+bool plainTransform() {
+    return m00 == 1.0f && m01 == 0.0f && m10 == 0.0f && m11 == 1.0f && handleX == std::floor(handleX) &&
+           handleY == std::floor(handleY);
+}
+
 void currentHandle(float& hx, float& hy) {
     hx = handleX;
     hy = handleY;

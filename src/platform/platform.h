@@ -60,6 +60,9 @@ void setImageFont(Font* font);  // nullptr selects the built-in default font
 
 void drawRect(float x, float y, float w, float h);
 void drawOval(float x, float y, float w, float h);  // the filled ellipse inscribed in the box
+// No scale, rotation or fractional handle: a shape's edges land on the numbers given, so shapes
+// side by side may be drawn as one.
+bool plainTransform();
 void drawImage(Image* image, float x, float y, int frame = 0);
 void drawText(const std::string& text, float x, float y);
 float textWidth(const std::string& text);

@@ -64,16 +64,24 @@ const char* blockGlyph(char ch) {
 }  // namespace
 
 void drawBlockText(const std::string& text, int x, int y, int p) {
+    // Lit squares side by side in a row are one rectangle (the same pixels) where nothing turns or
+    // scales them.
+    bool joinSquares = plainTransform();
     for (char raw : text) {
         char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(raw)));
         const char* glyph = blockGlyph(ch);
         for (int r = 0; r < 7; ++r) {
             int v = (glyph[2 * r] - '0') * 10 + (glyph[2 * r + 1] - '0');
-            for (int c = 0; c < 5; ++c) {
-                if (v & (16 >> c)) {
-                    drawRect(static_cast<float>(x + c * p), static_cast<float>(y + r * p), static_cast<float>(p),
-                             static_cast<float>(p));
+            for (int c = 0; c < 5;) {
+                if (!(v & (16 >> c))) {
+                    c++;
+                    continue;
                 }
+                int end = c + 1;
+                while (joinSquares && end < 5 && (v & (16 >> end))) end++;
+                drawRect(static_cast<float>(x + c * p), static_cast<float>(y + r * p),
+                         static_cast<float>((end - c) * p), static_cast<float>(p));
+                c = end;
             }
         }
         x += 6 * p;
