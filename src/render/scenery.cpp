@@ -143,11 +143,13 @@ void drawLayer(const float* tops, int columnWidth, const int* cover) {
             int next = c + 1;
             if (!nearPixelCentre(top))
                 while (next < c1 && !nearPixelCentre(tops[next]) && firstRow(tops[next]) == row) next++;
-            if (static_cast<float>(runEnd) > top) {
-                int left = c * columnWidth, right = std::min(next * columnWidth, canvasWidth);
+            // Down to the wide part, or only as far as the run's own covers need.
+            int left = c * columnWidth, right = std::min(next * columnWidth, canvasWidth), runNeed = 0;
+            for (int px = left; px < right; px++) runNeed = std::max(runNeed, cover[px]);
+            int end = std::min(runEnd, runNeed + 1);
+            if (static_cast<float>(end) > top)
                 drawRect(static_cast<float>(left), top, static_cast<float>(right - left),
-                         static_cast<float>(runEnd) - top);
-            }
+                         static_cast<float>(end) - top);
             c = next;
         }
         if (blockTop < bottom)
