@@ -12,11 +12,13 @@
 // be compared byte for byte.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "busy_frame.h"
 #include "platform/platform.h"
@@ -122,11 +124,15 @@ void BM_Busy(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_Empty)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Title)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_LevelOne)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_LevelFive)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_Busy)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+// With --benchmark_repetitions=N the least of the repetitions is reported too: on a shared,
+// loaded machine it is the steadiest figure to take ratios of.
+double least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_Empty)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->ComputeStatistics("min", least);
+BENCHMARK(BM_Title)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->ComputeStatistics("min", least);
+BENCHMARK(BM_LevelOne)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->ComputeStatistics("min", least);
+BENCHMARK(BM_LevelFive)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->ComputeStatistics("min", least);
+BENCHMARK(BM_Busy)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->ComputeStatistics("min", least);
 
 }  // namespace
 
