@@ -4,8 +4,11 @@
 // same run. Counters: draw calls and primitives of the last presented frame.
 //
 // The software canvas by default; FANGORAMA_BENCH_CANVAS=opengl draws with the desktop's OpenGL
-// renderer (a window on DISPLAY, e.g. Xvfb with Mesa's llvmpipe, or SDL_VIDEODRIVER=offscreen),
-// not read back. CPU time is the whole process's, so a renderer's own threads count.
+// renderer in a window on DISPLAY (e.g. Xvfb with Mesa's llvmpipe), not read back. CPU time is
+// the whole process's, so a renderer's own threads count. Not with SDL_VIDEODRIVER=offscreen:
+// there llvmpipe rasterises a frame only when something reads it, so a frame nobody reads is
+// mostly dropped at the next clear (an empty frame measures 2 us, and now and then a frame costs
+// 100 ms when the queued work overflows).
 //
 // FANGORAMA_BENCH_SNAPSHOTS=DIR saves each measured frame, read back, as DIR/NAME.png, and the
 // busy frame staged at several camera positions and levels too, so that two builds' pictures can
