@@ -161,6 +161,13 @@ inline uint32_t sample(const CanvasTexture& tex, double s, double t) {
     return texelLinear(tex, linearTap(s, tex.width), linearTap(t, tex.height));
 }
 
+// The one colour a shape whose corners all sample the same texel (or no texture) draws with.
+uint32_t flatColour(const CanvasTexture* tex, const SDL_Vertex& corner) {
+    uint32_t colour = colourWord(corner.color);
+    if (!tex) return colour;
+    return tint(sample(*tex, corner.tex_coord.x * tex->width, corner.tex_coord.y * tex->height), colour);
+}
+
 // A texture coordinate (in texels) as a plane over the canvas: value = base + dx * x + dy * y.
 struct Plane {
     double base, dx, dy;
@@ -256,11 +263,9 @@ void drawTriangle(const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* 
     uint32_t colour = colourWord(vs[0]->color);
     bool flat = !tex || (vs[0]->tex_coord.x == vs[1]->tex_coord.x && vs[0]->tex_coord.x == vs[2]->tex_coord.x &&
                          vs[0]->tex_coord.y == vs[1]->tex_coord.y && vs[0]->tex_coord.y == vs[2]->tex_coord.y);
-    uint32_t flatSource = colour;
+    uint32_t flatSource = flatColour(tex, *vs[0]);
     Plane sPlane{}, tPlane{};
-    if (tex && flat) {
-        flatSource = tint(sample(*tex, vs[0]->tex_coord.x * tex->width, vs[0]->tex_coord.y * tex->height), colour);
-    } else if (tex) {
+    if (!flat) {
         double x[3], y[3], s[3], t[3];
         for (int i = 0; i < 3; i++) {
             x[i] = static_cast<double>(px[i]) / subpixel;
@@ -282,14 +287,9 @@ void drawTriangle(const SDL_Vertex* v0, const SDL_Vertex* v1, const SDL_Vertex* 
         }
         double ycf = static_cast<double>(row) + 0.5;
         double sRow = sPlane.base + sPlane.dy * ycf, tRow = tPlane.base + tPlane.dy * ycf;
-        bool plainBlend = mode == SDL_BLENDMODE_BLEND && colour == 0xffffffffu;
         for (int64_t x = first; x <= last; x++) {
             double xcf = static_cast<double>(x) + 0.5;
-            uint32_t texel = sample(*tex, sRow + sPlane.dx * xcf, tRow + tPlane.dx * xcf);
-            if (plainBlend && texel >> 24 == 255)
-                line[x] = texel;
-            else if (!(plainBlend && texel >> 24 == 0))
-                blendPixel(line[x], tint(texel, colour), mode);
+            blendPixel(line[x], tint(sample(*tex, sRow + sPlane.dx * xcf, tRow + tPlane.dx * xcf), colour), mode);
         }
     }
 }
@@ -336,8 +336,7 @@ bool drawConvexFan(const SDL_Vertex* centre, const SDL_Vertex* rim, int count, c
         low = std::min(low, ys[a]);
         high = std::max(high, ys[a]);
     }
-    uint32_t source = colourWord(centre->color);
-    if (tex) source = tint(sample(*tex, centre->tex_coord.x * tex->width, centre->tex_coord.y * tex->height), source);
+    uint32_t source = flatColour(tex, *centre);
     int64_t top, bottom;
     rowsOf(low, high, top, bottom);
     for (int64_t row = top; row <= bottom; row++) {
@@ -396,8 +395,7 @@ void drawUprightQuad(const SDL_Vertex* v, const CanvasTexture* tex, SDL_BlendMod
     uint32_t colour = colourWord(v[0].color);
     bool flat = !tex || (v[0].tex_coord.x == v[2].tex_coord.x && v[0].tex_coord.y == v[2].tex_coord.y);
     if (flat) {
-        uint32_t src =
-            tex ? tint(sample(*tex, v[0].tex_coord.x * tex->width, v[0].tex_coord.y * tex->height), colour) : colour;
+        uint32_t src = flatColour(tex, v[0]);
         for (int64_t row = top; row < bottom; row++)
             fillSpan(&back[static_cast<size_t>(row) * canvasW], static_cast<int>(left), static_cast<int>(right), src,
                      mode);
@@ -418,11 +416,8 @@ void drawUprightQuad(const SDL_Vertex* v, const CanvasTexture* tex, SDL_BlendMod
         for (int64_t row = top; row < bottom; row++) {
             uint32_t* line = &back[static_cast<size_t>(row) * canvasW] + left;
             LinearTap rowTap = linearTap(down.at(row), tex->height);
-            for (size_t i = 0; i < taps.size(); i++) {
-                uint32_t texel = texelLinear(*tex, taps[i], rowTap);
-                if (texel >> 24 == 0 && mode == SDL_BLENDMODE_BLEND) continue;
-                blendPixel(line[i], tint(texel, colour), mode);
-            }
+            for (size_t i = 0; i < taps.size(); i++)
+                blendPixel(line[i], tint(texelLinear(*tex, taps[i], rowTap), colour), mode);
         }
         return;
     }

@@ -147,90 +147,45 @@ TEST_F(Canvas, ATilingBlendsEveryPixelOnce) {
 
 // Rectangles go row by row; the triangles they are made of must give the same frame.
 TEST_F(Canvas, RectanglesDrawAsTheirTriangles) {
+    struct Corners {
+        float x0, y0, x1, y1;
+    };
+    struct Texels {
+        int u0, v0, u1, v1;  // u0 == u1 and v0 == v1: a plain colour
+    };
+    const Texels plain{0, 0, 0, 0}, whole{0, 0, 64, 64};
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_BlendMode over = SDL_BLENDMODE_BLEND;
     struct Case {
         const char* what;
-        float x0, y0, x1, y1;
-        int u0, v0, u1, v1;  // texels; u0 == u1 and v0 == v1: a plain colour
+        Corners at;
+        Texels cell;
         bool smooth;
         SDL_Color colour;
         SDL_BlendMode mode;
     } cases[] = {
-        {"fill", 10.3f, 20.7f, 300.2f, 200.5f, 0, 0, 0, 0, false, {200, 100, 50, 255}, SDL_BLENDMODE_BLEND},
-        {"translucent fill", 10.5f, 20.5f, 300.5f, 200.5f, 0, 0, 0, 0, false, {200, 100, 50, 90}, SDL_BLENDMODE_BLEND},
-        {"sprite", 100, 100, 164, 164, 0, 0, 64, 64, false, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND},
-        {"sprite at half pixels",
-         100.5f,
-         100.5f,
-         164.5f,
-         164.5f,
-         0,
-         0,
-         64,
-         64,
-         false,
-         {255, 255, 255, 255},
-         SDL_BLENDMODE_BLEND},
-        {"sprite at a fraction",
-         100.3f,
-         99.8f,
-         164.3f,
-         163.8f,
-         0,
-         0,
-         64,
-         64,
-         false,
-         {255, 255, 255, 255},
-         SDL_BLENDMODE_BLEND},
-        {"mirrored", 164, 100, 100, 164, 0, 0, 64, 64, false, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND},
-        {"upside down", 100, 164, 164, 100, 0, 0, 64, 64, false, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND},
-        {"half size", 100.2f, 100.2f, 132.2f, 132.2f, 0, 0, 64, 64, false, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND},
-        {"twice the size",
-         100.25f,
-         100.25f,
-         228.25f,
-         228.25f,
-         0,
-         0,
-         64,
-         64,
-         false,
-         {255, 255, 255, 255},
-         SDL_BLENDMODE_BLEND},
-        {"tinted and faded", 100, 100, 164, 164, 0, 0, 64, 64, false, {128, 200, 64, 170}, SDL_BLENDMODE_BLEND},
-        {"smooth and scaled",
-         50.3f,
-         60.6f,
-         150.3f,
-         130.6f,
-         3,
-         5,
-         40,
-         30,
-         true,
-         {255, 255, 255, 255},
-         SDL_BLENDMODE_BLEND},
-        {"light", 100, 100, 164, 164, 0, 0, 64, 64, false, {255, 255, 255, 200}, SDL_BLENDMODE_ADD},
-        {"shade", 100, 100, 164, 164, 0, 0, 64, 64, false, {255, 255, 255, 255}, SDL_BLENDMODE_MOD},
-        {"solid", 100, 100, 164, 164, 0, 0, 64, 64, false, {255, 255, 255, 100}, SDL_BLENDMODE_NONE},
-        {"past the canvas",
-         -20.5f,
-         700.5f,
-         1400.5f,
-         800.5f,
-         0,
-         0,
-         64,
-         64,
-         false,
-         {255, 255, 255, 255},
-         SDL_BLENDMODE_BLEND},
+        {"fill", {10.3f, 20.7f, 300.2f, 200.5f}, plain, false, {200, 100, 50, 255}, over},
+        {"translucent fill", {10.5f, 20.5f, 300.5f, 200.5f}, plain, false, {200, 100, 50, 90}, over},
+        {"sprite", {100, 100, 164, 164}, whole, false, white, over},
+        {"sprite at half pixels", {100.5f, 100.5f, 164.5f, 164.5f}, whole, false, white, over},
+        {"sprite at a fraction", {100.3f, 99.8f, 164.3f, 163.8f}, whole, false, white, over},
+        {"mirrored", {164, 100, 100, 164}, whole, false, white, over},
+        {"upside down", {100, 164, 164, 100}, whole, false, white, over},
+        {"half size", {100.2f, 100.2f, 132.2f, 132.2f}, whole, false, white, over},
+        {"twice the size", {100.25f, 100.25f, 228.25f, 228.25f}, whole, false, white, over},
+        {"tinted and faded", {100, 100, 164, 164}, whole, false, {128, 200, 64, 170}, over},
+        {"smooth and scaled", {50.3f, 60.6f, 150.3f, 130.6f}, {3, 5, 40, 30}, true, white, over},
+        {"light", {100, 100, 164, 164}, whole, false, {255, 255, 255, 200}, SDL_BLENDMODE_ADD},
+        {"shade", {100, 100, 164, 164}, whole, false, white, SDL_BLENDMODE_MOD},
+        {"solid", {100, 100, 164, 164}, whole, false, {255, 255, 255, 100}, SDL_BLENDMODE_NONE},
+        {"past the canvas", {-20.5f, 700.5f, 1400.5f, 800.5f}, whole, false, white, over},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const CanvasTexture* tex = c.u0 == c.u1 && c.v0 == c.v1 ? nullptr : (c.smooth ? smooth : nearest);
-        std::vector<SDL_Vertex> quad =
-            rectangle(c.x0, c.y0, c.x1, c.y1, c.colour, c.u0 / 64.0f, c.v0 / 64.0f, c.u1 / 64.0f, c.v1 / 64.0f);
+        bool textured = c.cell.u0 != c.cell.u1 || c.cell.v0 != c.cell.v1;
+        const CanvasTexture* tex = textured ? (c.smooth ? smooth : nearest) : nullptr;
+        std::vector<SDL_Vertex> quad = rectangle(c.at.x0, c.at.y0, c.at.x1, c.at.y1, c.colour, c.cell.u0 / 64.0f,
+                                                 c.cell.v0 / 64.0f, c.cell.u1 / 64.0f, c.cell.v1 / 64.0f);
         std::vector<uint32_t> frames[2];
         for (int path = 0; path < 2; path++) {
             canvasSetShapePaths(path == 0);
