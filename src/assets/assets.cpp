@@ -195,11 +195,13 @@ int loadAssets() {
     setFont(smallFont, loadImageFont("squared.ttf", 31, smoothFont));
     setFont(largeFont, loadImageFont("squared.ttf", 40, smoothFont));
 
+    beginImageBatch();
     for (const ImageEntry& entry : imageTable) {
         Image* loaded = entry.cells ? loadAnimImage(entry.file, entry.cellWidth, entry.cellHeight, 0, entry.cells, 0)
                                     : loadImage(entry.file, 0);
         setImage(*entry.handle, loaded);
     }
+    endImageBatch();
     // The boulder turns about its centre; its outline comes from its pixels.
     if (massoImage) setImageHandle(massoImage, imageWidth(massoImage) * 0.5f, imageHeight(massoImage) * 0.5f);
     buildMassoProfileFromStore();

@@ -7,9 +7,11 @@
 // All images of the open display share a few large atlas pages, so that sprites and shapes
 // (drawn through each page's white block) land in the same batch. Every cell is packed on its
 // own with a transparent border, so nearest sampling at a rotated or scaled cell's edge reads
-// transparency rather than the neighbouring cell.
+// transparency rather than the neighbouring cell. The game's images are loaded as one batch and
+// packed together at its end, which lets their page be half the size.
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -42,17 +44,30 @@ namespace {
 constexpr int pagePadding = 2;
 constexpr int preferredPageSize = 2048;
 
-struct Shelf {
-    int y, height, used;
+// The top of what is packed over [x, x + width): free from row y down.
+struct SkylineStep {
+    int x, width, y;
 };
 
 struct AtlasPage {
-    TextureRef texture;
-    std::vector<Shelf> shelves;
-    int shelfBottom;  // first free row below the shelves
+    TextureRef texture;  // not made yet for a page opened during a batch
+    int width, height;
+    std::vector<SkylineStep> skyline;  // left to right, covering the page's width
 };
 
 std::vector<std::unique_ptr<AtlasPage>> pages;
+
+// A cell loaded during a batch: its block (the cell inside its transparent border) waits to be
+// packed at the batch's end.
+struct HeldCell {
+    Image* image;
+    int index;  // its frame
+    int blockW, blockH;
+    std::vector<uint32_t> block;
+};
+
+bool batching = false;
+std::vector<HeldCell> heldCells;
 
 int pageSize() {
     SDL_RendererInfo info;
@@ -64,78 +79,131 @@ int pageSize() {
     return size;
 }
 
-// Only what is drawn from is uploaded: the white block here, and each cell with its transparent
-// border as it is packed; the rest of the page is never sampled.
-AtlasPage* newPage(int width, int height) {
+// The row under the highest step of [from, from + w): where a block put there would start.
+int restingRow(const AtlasPage& page, size_t from, int w) {
+    int row = 0;
+    for (size_t i = from; i < page.skyline.size() && w > 0; i++) {
+        row = std::max(row, page.skyline[i].y);
+        w -= page.skyline[i].width;
+    }
+    return row;
+}
+
+// Finds room for a w x h block (padding included): the place where its bottom is highest, the
+// leftmost of those, starting at a step of the skyline.
+bool placeOnPage(AtlasPage& page, int w, int h, int& outX, int& outY) {
+    int bestBottom = 0, bestX = -1, bestY = 0;
+    for (size_t i = 0; i < page.skyline.size(); i++) {
+        int x = page.skyline[i].x;
+        if (x + w > page.width) break;
+        int y = restingRow(page, i, w);
+        if (y + h > page.height) continue;
+        if (bestX < 0 || y + h < bestBottom) {
+            bestBottom = y + h;
+            bestX = x;
+            bestY = y;
+        }
+    }
+    if (bestX < 0) return false;
+    // The block's top edge becomes a step; the steps it covers go, or keep what sticks out.
+    std::vector<SkylineStep> next;
+    for (const SkylineStep& step : page.skyline) {
+        int stepEnd = step.x + step.width;
+        if (stepEnd <= bestX || step.x >= bestX + w) {
+            next.push_back(step);
+            continue;
+        }
+        if (step.x < bestX) next.push_back(SkylineStep{step.x, bestX - step.x, step.y});
+        if (step.x <= bestX) next.push_back(SkylineStep{bestX, w, bestBottom});
+        if (stepEnd > bestX + w) next.push_back(SkylineStep{bestX + w, stepEnd - bestX - w, step.y});
+    }
+    // Neighbouring steps at the same row are one.
+    page.skyline.clear();
+    for (const SkylineStep& step : next) {
+        if (!page.skyline.empty() && page.skyline.back().y == step.y)
+            page.skyline.back().width += step.width;
+        else
+            page.skyline.push_back(step);
+    }
+    outX = bestX;
+    outY = bestY;
+    return true;
+}
+
+// A page with the white block (that untextured shapes sample) in its top left corner.
+AtlasPage* openPage(int width, int height) {
     auto page = std::make_unique<AtlasPage>();
-    page->texture = createTexture(width, height, nullptr, false);
-    if (!textureMade(page->texture)) return nullptr;
-    std::vector<uint32_t> white(static_cast<size_t>(whiteBlock) * whiteBlock, 0xffffffffu);
-    SDL_Rect whiteRect = {0, 0, whiteBlock, whiteBlock};
-    updateTexture(page->texture, whiteRect, white.data());
-    page->shelfBottom = 0;
-    // The white block takes the first shelf's first slot.
-    page->shelves.push_back(Shelf{0, whiteBlock + pagePadding, whiteBlock + pagePadding});
-    page->shelfBottom = whiteBlock + pagePadding;
+    page->texture = TextureRef{nullptr, nullptr, width, height};
+    page->width = width;
+    page->height = height;
+    page->skyline.push_back(SkylineStep{0, width, 0});
+    int x = 0, y = 0;
+    placeOnPage(*page, whiteBlock + pagePadding, whiteBlock + pagePadding, x, y);
     pages.push_back(std::move(page));
     return pages.back().get();
 }
 
-// Finds room for a w x h block (padding included) on a shelf of the page.
-bool placeOnPage(AtlasPage& page, int w, int h, int& outX, int& outY) {
-    Shelf* best = nullptr;
-    for (Shelf& shelf : page.shelves) {
-        if (shelf.height < h || page.texture.width - shelf.used < w) continue;
-        if (!best || shelf.height < best->height) best = &shelf;
-    }
-    // A shelf much taller than the block wastes less as a fresh shelf, if one fits.
-    bool freshFits = page.shelfBottom + h <= page.texture.height && w <= page.texture.width;
-    if (best && (best->height <= h * 2 || !freshFits)) {
-        outX = best->used;
-        outY = best->y;
-        best->used += w;
-        return true;
-    }
-    if (!freshFits) return false;
-    page.shelves.push_back(Shelf{page.shelfBottom, h, w});
-    outX = 0;
-    outY = page.shelfBottom;
-    page.shelfBottom += h;
+// Only what is drawn from is uploaded: the white block here, and each cell with its transparent
+// border as it is packed; the rest of the page is never sampled.
+bool makePageTexture(AtlasPage& page) {
+    page.texture = createTexture(page.width, page.height, nullptr, false);
+    if (!textureMade(page.texture)) return false;
+    std::vector<uint32_t> white(static_cast<size_t>(whiteBlock) * whiteBlock, 0xffffffffu);
+    SDL_Rect whiteRect = {0, 0, whiteBlock, whiteBlock};
+    updateTexture(page.texture, whiteRect, white.data());
     return true;
 }
 
-// Uploads one cell (a w x h window of the sheet at sx, sy) and returns where it went.
-bool packCell(const std::vector<uint32_t>& sheet, int sheetWidth, int sx, int sy, int w, int h, TextureRef& outPage,
-              TexRect& outRect) {
-    int blockW = w + 2 * pagePadding, blockH = h + 2 * pagePadding;
-    AtlasPage* target = nullptr;
-    int x = 0, y = 0;
+// Places a block on the first page with room, or on a new page of the given size (of the
+// block's own size when it is larger). The page is null when nothing could hold it.
+AtlasPage* placeBlock(int blockW, int blockH, int& x, int& y) {
     for (auto& page : pages)
-        if (placeOnPage(*page, blockW, blockH, x, y)) {
-            target = page.get();
-            break;
-        }
-    if (!target) {
-        int size = pageSize();
-        // A cell too big for a page gets a page of its own size.
-        int pw = size, ph = size;
-        if (blockW > size - whiteBlock - pagePadding || blockH > size - whiteBlock - pagePadding) {
-            pw = blockW + whiteBlock + pagePadding;
-            ph = blockH + whiteBlock + pagePadding;
-        }
-        target = newPage(pw, ph);
-        if (!target || !placeOnPage(*target, blockW, blockH, x, y)) return false;
+        if (placeOnPage(*page, blockW, blockH, x, y)) return page.get();
+    int size = pageSize();
+    int pw = size, ph = size;
+    if (blockW > size - whiteBlock - pagePadding || blockH > size - whiteBlock - pagePadding) {
+        pw = blockW + whiteBlock + pagePadding;
+        ph = blockH + whiteBlock + pagePadding;
     }
-    // The cell goes up inside its transparent border, which nearest sampling at its edges reads.
+    AtlasPage* page = openPage(pw, ph);
+    if (!placeOnPage(*page, blockW, blockH, x, y)) return nullptr;
+    return page;
+}
+
+// The cell (a w x h window of the sheet at sx, sy) inside its transparent border, which nearest
+// sampling at its edges reads.
+std::vector<uint32_t> cellBlock(const std::vector<uint32_t>& sheet, int sheetWidth, int sx, int sy, int w, int h) {
+    int blockW = w + 2 * pagePadding, blockH = h + 2 * pagePadding;
     std::vector<uint32_t> block(static_cast<size_t>(blockW) * blockH, 0);
     for (int row = 0; row < h; row++)
         std::memcpy(&block[static_cast<size_t>(row + pagePadding) * blockW + pagePadding],
                     &sheet[static_cast<size_t>(sy + row) * sheetWidth + sx], static_cast<size_t>(w) * 4);
+    return block;
+}
+
+void uploadBlock(AtlasPage& page, int x, int y, int blockW, int blockH, const std::vector<uint32_t>& block,
+                 TextureRef& outPage, TexRect& outRect) {
     SDL_Rect blockRect = {x, y, blockW, blockH};
-    updateTexture(target->texture, blockRect, block.data());
-    outPage = target->texture;
-    outRect = TexRect{x + pagePadding, y + pagePadding, w, h};
+    updateTexture(page.texture, blockRect, block.data());
+    outPage = page.texture;
+    outRect = TexRect{x + pagePadding, y + pagePadding, blockW - 2 * pagePadding, blockH - 2 * pagePadding};
+}
+
+// Packs and uploads one cell at once (outside a batch).
+bool packCell(const std::vector<uint32_t>& sheet, int sheetWidth, int sx, int sy, int w, int h, TextureRef& outPage,
+              TexRect& outRect) {
+    int blockW = w + 2 * pagePadding, blockH = h + 2 * pagePadding;
+    int x = 0, y = 0;
+    AtlasPage* page = placeBlock(blockW, blockH, x, y);
+    if (!page || (!textureMade(page->texture) && !makePageTexture(*page))) return false;
+    uploadBlock(*page, x, y, blockW, blockH, cellBlock(sheet, sheetWidth, sx, sy, w, h), outPage, outRect);
     return true;
+}
+
+int powerOfTwoAtLeast(int n) {
+    int p = 1;
+    while (p < n) p *= 2;
+    return p;
 }
 
 Image* makeImage(const std::string& name, int cellWidth, int cellHeight, int first, int count) {
@@ -153,14 +221,17 @@ Image* makeImage(const std::string& name, int cellWidth, int cellHeight, int fir
     image->width = cellWidth;
     image->height = cellHeight;
     image->handleX = image->handleY = 0.0f;
-    for (int i = first; i < first + count; i++) {
-        TextureRef page;
-        TexRect rect;
-        if (!packCell(argb, width, (i % across) * cellWidth, (i / across) * cellHeight, cellWidth, cellHeight, page,
-                      rect))
+    image->pages.resize(static_cast<size_t>(count), TextureRef{nullptr, nullptr, 0, 0});
+    image->cells.resize(static_cast<size_t>(count), TexRect{0, 0, 0, 0});
+    for (int i = 0; i < count; i++) {
+        int sx = ((first + i) % across) * cellWidth, sy = ((first + i) / across) * cellHeight;
+        if (batching) {
+            heldCells.push_back(HeldCell{image.get(), i, cellWidth + 2 * pagePadding, cellHeight + 2 * pagePadding,
+                                         cellBlock(argb, width, sx, sy, cellWidth, cellHeight)});
+        } else if (!packCell(argb, width, sx, sy, cellWidth, cellHeight, image->pages[static_cast<size_t>(i)],
+                             image->cells[static_cast<size_t>(i)])) {
             return nullptr;
-        image->pages.push_back(page);
-        image->cells.push_back(rect);
+        }
     }
     return image.release();
 }
@@ -322,6 +393,9 @@ void stopImagesAhead() {
 void releaseDisplayImages() {
     for (auto& page : pages) destroyTexture(page->texture);
     pages.clear();
+    // Held cells belong to the display that is closing.
+    heldCells.clear();
+    batching = false;
 }
 
 Image* loadImage(const std::string& name, int flags) { return makeImage(name, 0, 0, 0, 1); }
@@ -332,7 +406,61 @@ Image* loadAnimImage(const std::string& name, int cellWidth, int cellHeight, int
 }
 
 // The cells stay on the atlas page until the display closes; the page is shared.
-void freeImage(Image* image) { delete image; }
+void freeImage(Image* image) {
+    if (!image) return;
+    heldCells.erase(std::remove_if(heldCells.begin(), heldCells.end(),
+                                   [image](const HeldCell& cell) { return cell.image == image; }),
+                    heldCells.end());
+    delete image;
+}
+
+void beginImageBatch() {
+    endImageBatch();
+    batching = true;
+}
+
+// Tallest first, each block goes where its bottom is highest: the batch fills about a third
+// less page than packing the cells in load order. A page opened here is made only as tall as
+// what it holds needs (a power of two, so texture coordinates stay exact), which saves its
+// driver the clearing of rows that are never used.
+bool endImageBatch() {
+    if (!batching) return true;
+    batching = false;
+    std::vector<HeldCell> held = std::move(heldCells);
+    heldCells.clear();
+    std::stable_sort(held.begin(), held.end(), [](const HeldCell& a, const HeldCell& b) {
+        return a.blockH != b.blockH ? a.blockH > b.blockH : a.blockW > b.blockW;
+    });
+    struct Place {
+        AtlasPage* page;
+        int x, y;
+    };
+    std::vector<Place> places;
+    for (const HeldCell& cell : held) {
+        Place place{nullptr, 0, 0};
+        place.page = placeBlock(cell.blockW, cell.blockH, place.x, place.y);
+        places.push_back(place);
+    }
+    bool ok = true;
+    for (auto& page : pages) {
+        if (textureMade(page->texture)) continue;
+        int used = 0;
+        for (const SkylineStep& step : page->skyline) used = std::max(used, step.y);
+        page->height = std::min(page->height, powerOfTwoAtLeast(used));
+        if (!makePageTexture(*page)) ok = false;
+    }
+    for (size_t i = 0; i < held.size(); i++) {
+        const HeldCell& cell = held[i];
+        const Place& place = places[i];
+        if (!place.page || !textureMade(place.page->texture)) {
+            ok = false;
+            continue;
+        }
+        uploadBlock(*place.page, place.x, place.y, cell.blockW, cell.blockH, cell.block,
+                    cell.image->pages[static_cast<size_t>(cell.index)], cell.image->cells[static_cast<size_t>(cell.index)]);
+    }
+    return ok;
+}
 
 void setImageHandle(Image* image, float x, float y) {
     if (!image) return;
@@ -349,6 +477,8 @@ int imageFrames(Image* image) { return image ? static_cast<int>(image->cells.siz
 void drawImage(Image* image, float x, float y, int frame) {
     if (!image || !displayDrawing() || image->generation != displayGeneration()) return;
     if (frame < 0 || frame >= static_cast<int>(image->cells.size())) return;
+    // A cell of a batch that is still open, or whose page could not be made, draws nothing.
+    if (!textureMade(image->pages[static_cast<size_t>(frame)])) return;
     drawQuad(image->pages[frame], image->cells[frame], x, y, -image->handleX, -image->handleY,
              static_cast<float>(image->width), static_cast<float>(image->height));
 }

@@ -79,6 +79,11 @@ Image* loadImage(const std::string& name, int flags = 0);
 // first + count cells.
 Image* loadAnimImage(const std::string& name, int cellWidth, int cellHeight, int first, int count, int flags = 0);
 void freeImage(Image* image);
+// The images loaded between these two are packed together at the end, tallest cells first,
+// onto atlas pages no taller than they need; none of them draws before the end. False when a
+// page could not be made (its cells then draw nothing).
+void beginImageBatch();
+bool endImageBatch();
 void setImageHandle(Image* image, float x, float y);
 float imageHandleX(Image* image);
 float imageHandleY(Image* image);

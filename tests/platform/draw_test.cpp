@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -324,6 +325,49 @@ TEST_F(Draw, RotatedCellsDoNotBleedFromTheirNeighbours) {
         }
     EXPECT_GT(cyan, 8 * 30 * 30);
     freeImage(sheet);
+}
+
+// Images loaded as one batch are packed together at its end onto a page of their own size; they
+// draw exactly as images loaded one at a time do, and nothing of the batch draws before its end.
+TEST_F(Draw, ImagesLoadedAsABatchDrawAsSingleLoadsDo) {
+    auto scene = [](const std::vector<Image*>& images) {
+        for (size_t i = 0; i < images.size(); i++)
+            for (int frame = 0; frame < imageFrames(images[i]); frame++) {
+                setRotation(static_cast<float>(i * 29 + frame * 7));
+                setScale(1.5f, 1.25f);
+                drawImage(images[i], 20.0f + 26.0f * frame + 0.5f, 20.0f + 22.0f * static_cast<float>(i), frame);
+            }
+    };
+    auto load = [](std::vector<Image*>& images) {
+        for (int i = 0; i < 12; i++)
+            images.push_back(i % 3 ? loadAnimImage("sheet.png", 4, 4, i % 4, 6 - i % 4) : loadImage("quadrants.png"));
+    };
+    std::vector<Image*> single, batched;
+    load(single);
+    render([&] { scene(single); });
+    std::vector<uint32_t> want;
+    for (int y = 0; y < 300; y++)
+        for (int x = 0; x < 200; x++) want.push_back(canvasPixel(x, y));
+
+    // A fresh display has no pages yet, so the batch opens its own.
+    ASSERT_TRUE(graphics(canvasWidth, canvasHeight, 0, 60, 0));
+    beginImageBatch();
+    load(batched);
+    Image* dropped = loadImage("quadrants.png");
+    freeImage(dropped);  // let go of before the end: its cells are never packed
+    render([&] { scene(batched); });
+    for (int y = 0; y < 300; y += 3)
+        for (int x = 0; x < 200; x += 3) ASSERT_TRUE(isBlack(x, y)) << x << "," << y;
+    EXPECT_TRUE(endImageBatch());
+    EXPECT_TRUE(endImageBatch());  // no batch open: nothing to do
+    render([&] { scene(batched); });
+    int differing = 0;
+    size_t i = 0;
+    for (int y = 0; y < 300; y++)
+        for (int x = 0; x < 200; x++) differing += canvasPixel(x, y) != want[i++];
+    EXPECT_EQ(differing, 0);
+    for (Image* image : batched) freeImage(image);
+    for (Image* image : single) freeImage(image);
 }
 
 TEST_F(Draw, ImagesBelongToTheDisplay) {
