@@ -23,10 +23,19 @@ std::vector<uint32_t> presented;  // headless: the canvas as last presented
 HeadlessCanvas headlessCanvas = HeadlessCanvas::Software;
 bool readBack = true;  // headless OpenGL: read every presented frame back
 
-SDL_Renderer* createDesktopRenderer(SDL_Window* win) {
-    // OpenGL with vsync first; any renderer that works is better than no display.
+// The OpenGL renderer without its shader programs: the game draws flat fills and textures tinted
+// by a colour, which the fixed pipeline draws with the same pixels, and compiling all the
+// renderer's programs costs a software OpenGL tens of milliseconds at every start. The
+// environment variable of the same name still overrides this.
+void chooseOpenGl() {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");  // naming a driver would otherwise turn it off
+    SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
+}
+
+SDL_Renderer* createDesktopRenderer(SDL_Window* win) {
+    // OpenGL with vsync first; any renderer that works is better than no display.
+    chooseOpenGl();
     SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     if (!r) r = SDL_CreateRenderer(win, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -72,8 +81,7 @@ bool openHeadlessOpenGl(int width, int height) {
         setPlatformError(std::string("cannot open the OpenGL canvas: ") + SDL_GetError());
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    chooseOpenGl();
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     if (!renderer) {

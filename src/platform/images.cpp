@@ -57,13 +57,13 @@ struct AtlasPage {
 
 std::vector<std::unique_ptr<AtlasPage>> pages;
 
-// A cell loaded during a batch: its block (the cell inside its transparent border) waits to be
-// packed at the batch's end.
+// A cell loaded during a batch waits to be packed at the batch's end, with the sheet it is cut
+// from (shared by the sheet's cells, not copied).
 struct HeldCell {
     Image* image;
     int index;  // its frame
-    int blockW, blockH;
-    std::vector<uint32_t> block;
+    std::shared_ptr<const std::vector<uint32_t>> sheet;
+    int sheetWidth, sx, sy, w, h;
 };
 
 bool batching = false;
@@ -170,33 +170,30 @@ AtlasPage* placeBlock(int blockW, int blockH, int& x, int& y) {
     return page;
 }
 
-// The cell (a w x h window of the sheet at sx, sy) inside its transparent border, which nearest
-// sampling at its edges reads.
-std::vector<uint32_t> cellBlock(const std::vector<uint32_t>& sheet, int sheetWidth, int sx, int sy, int w, int h) {
+// Uploads the cell (a w x h window of the sheet at sx, sy) inside its transparent border, which
+// nearest sampling at its edges reads, with its top left corner at x, y. The block is built in
+// one buffer kept for all cells: fresh memory for each would cost a page fault per 4 KB.
+void uploadCell(AtlasPage& page, int x, int y, const std::vector<uint32_t>& sheet, int sheetWidth, int sx, int sy,
+                int w, int h, TextureRef& outPage, TexRect& outRect) {
+    static std::vector<uint32_t> block;
     int blockW = w + 2 * pagePadding, blockH = h + 2 * pagePadding;
-    std::vector<uint32_t> block(static_cast<size_t>(blockW) * blockH, 0);
+    block.assign(static_cast<size_t>(blockW) * blockH, 0);
     for (int row = 0; row < h; row++)
         std::memcpy(&block[static_cast<size_t>(row + pagePadding) * blockW + pagePadding],
                     &sheet[static_cast<size_t>(sy + row) * sheetWidth + sx], static_cast<size_t>(w) * 4);
-    return block;
-}
-
-void uploadBlock(AtlasPage& page, int x, int y, int blockW, int blockH, const std::vector<uint32_t>& block,
-                 TextureRef& outPage, TexRect& outRect) {
     SDL_Rect blockRect = {x, y, blockW, blockH};
     updateTexture(page.texture, blockRect, block.data());
     outPage = page.texture;
-    outRect = TexRect{x + pagePadding, y + pagePadding, blockW - 2 * pagePadding, blockH - 2 * pagePadding};
+    outRect = TexRect{x + pagePadding, y + pagePadding, w, h};
 }
 
 // Packs and uploads one cell at once (outside a batch).
 bool packCell(const std::vector<uint32_t>& sheet, int sheetWidth, int sx, int sy, int w, int h, TextureRef& outPage,
               TexRect& outRect) {
-    int blockW = w + 2 * pagePadding, blockH = h + 2 * pagePadding;
     int x = 0, y = 0;
-    AtlasPage* page = placeBlock(blockW, blockH, x, y);
+    AtlasPage* page = placeBlock(w + 2 * pagePadding, h + 2 * pagePadding, x, y);
     if (!page || (!textureMade(page->texture) && !makePageTexture(*page))) return false;
-    uploadBlock(*page, x, y, blockW, blockH, cellBlock(sheet, sheetWidth, sx, sy, w, h), outPage, outRect);
+    uploadCell(*page, x, y, sheet, sheetWidth, sx, sy, w, h, outPage, outRect);
     return true;
 }
 
@@ -223,11 +220,12 @@ Image* makeImage(const std::string& name, int cellWidth, int cellHeight, int fir
     image->handleX = image->handleY = 0.0f;
     image->pages.resize(static_cast<size_t>(count), TextureRef{nullptr, nullptr, 0, 0});
     image->cells.resize(static_cast<size_t>(count), TexRect{0, 0, 0, 0});
+    std::shared_ptr<const std::vector<uint32_t>> sheet;
+    if (batching) sheet = std::make_shared<const std::vector<uint32_t>>(std::move(argb));
     for (int i = 0; i < count; i++) {
         int sx = ((first + i) % across) * cellWidth, sy = ((first + i) / across) * cellHeight;
         if (batching) {
-            heldCells.push_back(HeldCell{image.get(), i, cellWidth + 2 * pagePadding, cellHeight + 2 * pagePadding,
-                                         cellBlock(argb, width, sx, sy, cellWidth, cellHeight)});
+            heldCells.push_back(HeldCell{image.get(), i, sheet, width, sx, sy, cellWidth, cellHeight});
         } else if (!packCell(argb, width, sx, sy, cellWidth, cellHeight, image->pages[static_cast<size_t>(i)],
                              image->cells[static_cast<size_t>(i)])) {
             return nullptr;
@@ -428,9 +426,8 @@ bool endImageBatch() {
     batching = false;
     std::vector<HeldCell> held = std::move(heldCells);
     heldCells.clear();
-    std::stable_sort(held.begin(), held.end(), [](const HeldCell& a, const HeldCell& b) {
-        return a.blockH != b.blockH ? a.blockH > b.blockH : a.blockW > b.blockW;
-    });
+    std::stable_sort(held.begin(), held.end(),
+                     [](const HeldCell& a, const HeldCell& b) { return a.h != b.h ? a.h > b.h : a.w > b.w; });
     struct Place {
         AtlasPage* page;
         int x, y;
@@ -438,7 +435,7 @@ bool endImageBatch() {
     std::vector<Place> places;
     for (const HeldCell& cell : held) {
         Place place{nullptr, 0, 0};
-        place.page = placeBlock(cell.blockW, cell.blockH, place.x, place.y);
+        place.page = placeBlock(cell.w + 2 * pagePadding, cell.h + 2 * pagePadding, place.x, place.y);
         places.push_back(place);
     }
     bool ok = true;
@@ -456,8 +453,8 @@ bool endImageBatch() {
             ok = false;
             continue;
         }
-        uploadBlock(*place.page, place.x, place.y, cell.blockW, cell.blockH, cell.block,
-                    cell.image->pages[static_cast<size_t>(cell.index)], cell.image->cells[static_cast<size_t>(cell.index)]);
+        uploadCell(*place.page, place.x, place.y, *cell.sheet, cell.sheetWidth, cell.sx, cell.sy, cell.w, cell.h,
+                   cell.image->pages[static_cast<size_t>(cell.index)], cell.image->cells[static_cast<size_t>(cell.index)]);
     }
     return ok;
 }
