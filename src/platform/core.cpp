@@ -86,8 +86,7 @@ bool platformInit(Backend chosen) {
     pausedTotal = 0;
     if (backend == Backend::Desktop) {
         if (!startDesktopVideo()) return false;
-        // Gamepads are a comfort, not a need: the game plays on without them.
-        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        // Gamepads come up after the first frame is shown (startGamepads).
     } else if (SDL_Init(0) != 0) {
         // The headless backend draws on its own software canvas and needs no subsystem.
         errorText = std::string("SDL could not start: ") + SDL_GetError();

@@ -204,7 +204,10 @@ void flip(int sync) {
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, presented.data(), openWidth * 4);
     }
     SDL_RenderPresent(renderer);
-    if (desktop) audioLayerFramePresented();
+    if (desktop) {
+        audioLayerFramePresented();
+        startGamepads();
+    }
     if (desktop && platformPaused()) pauseWait();
 }
 

@@ -31,6 +31,7 @@ struct Pad {
 };
 
 std::vector<Pad> pads;
+bool gamepadsTried = false;
 
 Pad* findPad(SDL_JoystickID id) {
     for (Pad& pad : pads)
@@ -153,7 +154,17 @@ void gamepadsReleaseAll() {
     for (Pad& pad : pads) letGo(pad);
 }
 
+// Gamepads are a comfort, not a need: the game plays on without them. Called after every
+// presented desktop frame, the first of which brings them up, so that looking for pads does not
+// hold back the title; pads already plugged in then arrive as plugged-in events.
+void startGamepads() {
+    if (gamepadsTried) return;
+    gamepadsTried = true;
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 void closeGamepads() {
+    gamepadsTried = false;
     // Once the subsystem is down SDL has closed the controllers itself.
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER))
         for (Pad& pad : pads) SDL_GameControllerClose(pad.controller);

@@ -62,6 +62,7 @@ struct StderrSilenced {
 void gamepadEvent(const SDL_Event& event);  // controller events taken in by the event pump
 void gamepadsUpdate();                      // at every pump: the Back button held long enough
 void gamepadsReleaseAll();                  // focus lost: pads let go of their keys
+void startGamepads();
 void closeGamepads();
 
 // ---- focus.cpp ----
