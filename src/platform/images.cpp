@@ -454,7 +454,8 @@ bool endImageBatch() {
             continue;
         }
         uploadCell(*place.page, place.x, place.y, *cell.sheet, cell.sheetWidth, cell.sx, cell.sy, cell.w, cell.h,
-                   cell.image->pages[static_cast<size_t>(cell.index)], cell.image->cells[static_cast<size_t>(cell.index)]);
+                   cell.image->pages[static_cast<size_t>(cell.index)],
+                   cell.image->cells[static_cast<size_t>(cell.index)]);
     }
     return ok;
 }
