@@ -3,6 +3,7 @@
 // building, near hills, the ground and its soil bands. Only the two buildings keep state.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "assets/assets.h"
 #include "platform/maths.h"
@@ -116,46 +117,129 @@ void workOutTops(LayerTops& t) {
     for (int x = 0; x <= 1365; x += 3) t.soil[x / 3] = soilY(static_cast<float>(x) + m, 693.0f);
 }
 
-// One layer of columns, 64 pixels at a time. Under the deepest first row of such a segment
-// every column of it is filled, so that part is one wide rectangle reaching down to the deepest
-// cover under the segment; above it, side-by-side columns with the same first row are one
-// rectangle reaching down to it. A software rasteriser (Mesa's llvmpipe) shades 4 by 4 pixel
-// blocks and handles each primitive again in every 64-pixel tile it touches, so tall columns one
-// to three pixels wide cost it several times their area, wide rectangles little more than it.
+// Fills pixel columns from first rows to needs, where a column's pixels from its first row down
+// to its need must be filled and those below may be (the later layers paint over them), those
+// above never. Mesa's llvmpipe shades 4 by 4 pixel blocks and handles each primitive again in
+// every 64-pixel tile it touches, so tall columns one to three pixels wide, or short wide
+// rectangles, cost it several times their area. So the layer is worked in bands of 16 rows: the
+// columns filled over the whole band make rectangles that go on down from band to band as long
+// as they stay inside the filled run, with only the run's newly filled edges starting new ones;
+// the columns whose first row lies inside the band are filled to its end, a rectangle per run of
+// the same first row. Every edge lies on a whole row or column, so no renderer can round it.
+struct ColumnFill {
+    int first[canvasWidth], need[canvasWidth];
+};
+
+struct OpenRect {
+    int left, right, top;
+};
+
+constexpr int bandRows = 16;
+
+int roundUpTo4(int row) { return (row + 3) / 4 * 4; }
+
+// Ends a rectangle at row, or at the block row after its columns' deepest need if that is higher.
+void closeRect(const ColumnFill& fill, const OpenRect& r, int row) {
+    int deepest = 0;
+    for (int px = r.left; px < r.right; px++) deepest = std::max(deepest, fill.need[px]);
+    int bottom = std::min({row, roundUpTo4(deepest), canvasHeight});
+    if (bottom > r.top)
+        drawRect(static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right - r.left),
+                 static_cast<float>(bottom - r.top));
+}
+
+void fillColumns(const ColumnFill& fill) {
+    constexpr int skippable = 8;  // unneeded columns a run may bridge
+    static std::vector<OpenRect> open, kept, runs;
+    open.clear();
+    int firstBand = canvasHeight, end = 0;
+    for (int px = 0; px < canvasWidth; px++) {
+        firstBand = std::min(firstBand, fill.first[px]);
+        end = std::max(end, fill.need[px]);
+    }
+    firstBand -= firstBand % bandRows;
+    for (int y0 = firstBand; y0 < end; y0 += bandRows) {
+        int y1 = y0 + bandRows;
+        // Runs of columns filled over the whole band, from a needed column to the last needed one.
+        runs.clear();
+        for (int px = 0; px < canvasWidth;) {
+            if (fill.first[px] > y0 || fill.need[px] <= y0) {
+                px++;
+                continue;
+            }
+            int last = px + 1;
+            for (int x = px + 1; x < canvasWidth && fill.first[x] <= y0 && x - last < skippable; x++)
+                if (fill.need[x] > y0) last = x + 1;
+            runs.push_back(OpenRect{px, last, y0});
+            px = last;
+        }
+        // Columns whose first row lies inside the band.
+        for (int px = 0; px < canvasWidth;) {
+            int first = fill.first[px];
+            int next = px + 1;
+            if (first > y0 && first < y1 && fill.need[px] > first) {
+                while (next < canvasWidth && fill.first[next] == first && fill.need[next] > first) next++;
+                drawRect(static_cast<float>(px), static_cast<float>(first), static_cast<float>(next - px),
+                         static_cast<float>(y1 - first));
+            }
+            px = next;
+        }
+        // Rectangles lying inside a run go on; the others end here. Both lists are in column order.
+        kept.clear();
+        size_t run = 0;
+        for (const OpenRect& r : open) {
+            while (run < runs.size() && runs[run].right <= r.left) run++;
+            if (run < runs.size() && runs[run].left <= r.left && r.right <= runs[run].right) {
+                kept.push_back(r);
+            } else {
+                closeRect(fill, r, y0);
+            }
+        }
+        // The parts of the runs not under a going rectangle start new ones.
+        open.clear();
+        size_t k = 0;
+        for (const OpenRect& rn : runs) {
+            int x = rn.left;
+            for (; k < kept.size() && kept[k].left < rn.right; k++) {
+                if (kept[k].left > x) open.push_back(OpenRect{x, kept[k].left, y0});
+                open.push_back(kept[k]);
+                x = kept[k].right;
+            }
+            if (x < rn.right) open.push_back(OpenRect{x, rn.right, y0});
+        }
+    }
+    for (const OpenRect& r : open) closeRect(fill, r, canvasHeight);
+}
+
+// One layer of columns. A column's pixels must be filled from its first row down to where the
+// later layers cover it (with a row to spare, as a renderer may round an edge lying on a pixel
+// centre either way). A column whose top lies near a pixel centre keeps its own rectangle from
+// that top down to the row under it, so that the renderer decides its first row as it would for
+// the whole column; under that row it is filled with the others.
 void drawLayer(const float* tops, int columnWidth, const int* cover) {
-    constexpr int segmentWidth = 64;
+    static ColumnFill fill;
     int columns = (canvasWidth + columnWidth - 1) / columnWidth;
-    int perSegment = std::max(1, segmentWidth / columnWidth);
-    for (int c0 = 0; c0 < columns; c0 += perSegment) {
-        int c1 = std::min(columns, c0 + perSegment);
-        int x0 = c0 * columnWidth, x1 = std::min(c1 * columnWidth, canvasWidth);
-        // A column whose top lies near a pixel centre may or may not get its first row from the
-        // renderer: the wide part starts below that row, and the column's own rectangle decides.
-        int blockTop = 0, bottom = 0;
-        for (int c = c0; c < c1; c++)
-            blockTop = std::max(blockTop, firstRow(tops[c]) + (nearPixelCentre(tops[c]) ? 1 : 0));
-        for (int px = x0; px < x1; px++) bottom = std::max(bottom, cover[px]);
-        bottom = std::min(bottom + 1, canvasHeight);
-        int runEnd = std::min(blockTop, bottom);
-        for (int c = c0; c < c1;) {
-            float top = tops[c];
-            int row = firstRow(top);
-            int next = c + 1;
-            if (!nearPixelCentre(top))
-                while (next < c1 && !nearPixelCentre(tops[next]) && firstRow(tops[next]) == row) next++;
-            // Down to the wide part, or only as far as the run's own covers need.
-            int left = c * columnWidth, right = std::min(next * columnWidth, canvasWidth), runNeed = 0;
-            for (int px = left; px < right; px++) runNeed = std::max(runNeed, cover[px]);
-            int end = std::min(runEnd, runNeed + 1);
+    for (int c = 0; c < columns; c++) {
+        int left = c * columnWidth, right = std::min(left + columnWidth, canvasWidth);
+        int need = 0;
+        for (int px = left; px < right; px++) need = std::max(need, cover[px]);
+        need = std::min(need + 1, canvasHeight);
+        float top = tops[c];
+        int first = firstRow(top);
+        if (nearPixelCentre(top)) {
+            first++;
+            int end = std::min(first, need);
             if (static_cast<float>(end) > top)
                 drawRect(static_cast<float>(left), top, static_cast<float>(right - left),
                          static_cast<float>(end) - top);
-            c = next;
         }
-        if (blockTop < bottom)
-            drawRect(static_cast<float>(x0), static_cast<float>(blockTop), static_cast<float>(x1 - x0),
-                     static_cast<float>(bottom - blockTop));
+        first = std::max(first, 0);
+        for (int px = left; px < right; px++) {
+            fill.first[px] = first;
+            fill.need[px] = need;
+        }
     }
+    fillColumns(fill);
 }
 
 // The covers under each layer: what the layers after it hide.
