@@ -138,7 +138,7 @@ constexpr int bandRows = 16;
 
 int roundUpTo4(int row) { return (row + 3) / 4 * 4; }
 
-// Ends a rectangle at row, or at the block row after its columns' deepest need if that is higher.
+// Ends a rectangle at row, or sooner: at the first 4-row boundary under its columns' deepest need.
 void closeRect(const ColumnFill& fill, const OpenRect& r, int row) {
     int deepest = 0;
     for (int px = r.left; px < r.right; px++) deepest = std::max(deepest, fill.need[px]);
@@ -158,8 +158,19 @@ void fillColumns(const ColumnFill& fill) {
         end = std::max(end, fill.need[px]);
     }
     firstBand -= firstBand % bandRows;
+    // Columns whose first row lies inside a band: down to the band's end.
+    for (int px = 0; px < canvasWidth;) {
+        int first = fill.first[px];
+        int next = px + 1;
+        if (first % bandRows != 0 && fill.need[px] > first) {
+            while (next < canvasWidth && fill.first[next] == first && fill.need[next] > first) next++;
+            int bandEnd = first - first % bandRows + bandRows;
+            drawRect(static_cast<float>(px), static_cast<float>(first), static_cast<float>(next - px),
+                     static_cast<float>(bandEnd - first));
+        }
+        px = next;
+    }
     for (int y0 = firstBand; y0 < end; y0 += bandRows) {
-        int y1 = y0 + bandRows;
         // Runs of columns filled over the whole band, from a needed column to the last needed one.
         runs.clear();
         for (int px = 0; px < canvasWidth;) {
@@ -172,17 +183,6 @@ void fillColumns(const ColumnFill& fill) {
                 if (fill.need[x] > y0) last = x + 1;
             runs.push_back(OpenRect{px, last, y0});
             px = last;
-        }
-        // Columns whose first row lies inside the band.
-        for (int px = 0; px < canvasWidth;) {
-            int first = fill.first[px];
-            int next = px + 1;
-            if (first > y0 && first < y1 && fill.need[px] > first) {
-                while (next < canvasWidth && fill.first[next] == first && fill.need[next] > first) next++;
-                drawRect(static_cast<float>(px), static_cast<float>(first), static_cast<float>(next - px),
-                         static_cast<float>(y1 - first));
-            }
-            px = next;
         }
         // Rectangles lying inside a run go on; the others end here. Both lists are in column order.
         kept.clear();
