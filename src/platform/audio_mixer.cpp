@@ -101,6 +101,9 @@ bool oggPagesWhole(const unsigned char* data, size_t length) {
 
 // The length in seconds of a whole Ogg Vorbis file, from its headers and last page; false when
 // it is not one.
+// An Ogg file by its first page's capture pattern (the rest goes to SDL2_mixer's loader).
+bool isOggFile(const EmbeddedFile& file) { return file.length >= 4 && std::memcmp(file.data, "OggS", 4) == 0; }
+
 bool oggSeconds(const EmbeddedFile& file, double& seconds) {
     if (!oggPagesWhole(file.data, static_cast<size_t>(file.length))) return false;
     OggMemory reader{file.data, static_cast<size_t>(file.length), 0};
@@ -374,28 +377,18 @@ void mixerDecodeAhead(const std::vector<EmbeddedFile>& first) {
 #ifdef FANGORAMA_DECODE_THREAD
     mixerStopAhead();
     stopAhead = false;
-    auto isOgg = [](const EmbeddedFile* file) {
-        return file != nullptr && file->length >= 4 && std::memcmp(file->data, "OggS", 4) == 0;
-    };
-    auto queued = [](const EmbeddedFile* file) {
-        return std::any_of(ahead.begin(), ahead.end(), [&](const AheadSound& item) {
-            return item.file.data == file->data && item.file.length == file->length;
-        });
-    };
-    for (const EmbeddedFile& file : first) {
-        if (!isOgg(&file) || queued(&file)) continue;
-        AheadSound item;
-        item.file = file;
-        item.decode = true;
-        ahead.push_back(item);
-    }
-    for (const std::string& name : embeddedNames()) {
-        const EmbeddedFile* file = embeddedFind(name);
-        if (!isOgg(file) || queued(file)) continue;
+    // Each Ogg file once: those to decode first, then every other one to check.
+    auto queue = [](const EmbeddedFile* file, bool decode) {
+        if (file == nullptr || !isOggFile(*file)) return;
+        for (const AheadSound& item : ahead)
+            if (item.file.data == file->data && item.file.length == file->length) return;
         AheadSound item;
         item.file = *file;
+        item.decode = decode;
         ahead.push_back(item);
-    }
+    };
+    for (const EmbeddedFile& file : first) queue(&file, true);
+    for (const std::string& name : embeddedNames()) queue(embeddedFind(name), false);
     if (!ahead.empty()) aheadWorker.thread = std::thread(aheadLoop);
 #endif
 }
@@ -503,7 +496,7 @@ Sound* mixerLoad(const EmbeddedFile& file) {
     }
     Sound* sound = new Sound;
     sound->source = file;
-    if (file.length >= 4 && std::memcmp(file.data, "OggS", 4) == 0) {
+    if (isOggFile(file)) {
         if (!loadOggSeconds(file, sound->seconds)) {
             delete sound;
             return nullptr;
