@@ -6,10 +6,11 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libvorbis-dev
   libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-apps python3 python3-cairo python3-numpy  # numpy and cairo draw the desktop icons
+  xvfb xdotool x11-apps
+  python3 python3-cairo python3-numpy python3-fonttools  # the build draws the desktop icons with the game's art and font
 )
 if [ "${1:-}" = "--assets" ]; then
-  packages+=(python3 python3-cairo python3-numpy python3-fonttools vorbis-tools)
+  packages+=(vorbis-tools)
 fi
 missing=()
 for p in "${packages[@]}"; do
