@@ -2,7 +2,7 @@
 # target other systems (Windows, the browser). Sourced by the build scripts:
 #   . scripts/deps/debian-source.sh
 #   deps_install_packages NAME...       # installs those that are missing
-#   deps_enable_sources                 # adds deb-src entries once, as root
+#   deps_enable_sources                 # source indexes in a private apt folder (any user)
 #   v=$(deps_version libsdl2-dev)       # the version the Linux build uses
 #   dir=$(deps_unpack_installed libpng-dev)  # the same, for the version installed (or a
 #                                       # later revision of it when the archive lacks its source)
@@ -28,18 +28,78 @@ deps_install_packages() {
             "${missing[@]}" >/dev/null
 }
 
-# Adds deb-src entries for the suites already configured, so apt-get source works.
+# Source downloads use a private apt configuration under the cache: the system's deb entries
+# (wherever and however they are written: sources.list in one-line format, *.list, deb822
+# *.sources) turned into deb-src, with their own lists folder. Nothing under /etc/apt or
+# /var/lib/apt is written, and the system's own apt-get update never sees these entries.
+DEPS_APT_DIR="$DEPS_CACHE_ROOT/apt"
+DEPS_APT_OPTS=(
+    -o "Dir::Etc::SourceList=$DEPS_APT_DIR/sources.list"
+    -o "Dir::Etc::SourceParts=$DEPS_APT_DIR/sources.list.d"
+    -o "Dir::State::Lists=$DEPS_APT_DIR/lists"
+    -o "Dir::Cache=$DEPS_APT_DIR/cache"
+    -o "Dir::Cache::Archives=$DEPS_APT_DIR/cache/archives"
+    -o "Acquire::Languages=none"
+)
+deps_apt_get() { apt-get "${DEPS_APT_OPTS[@]}" "$@"; }
+deps_apt_cache() { apt-cache "${DEPS_APT_OPTS[@]}" "$@"; }
+
+# Prints the system's deb entries as deb-src: one-line entries first, then deb822 paragraphs.
+# deb-src entries the system has already are left out (the deb ones stand for them), and so
+# are files apt itself ignores (other extensions than .list and .sources).
+deps_source_entries() {
+    local list parts f
+    eval "$(apt-config shell list Dir::Etc::SourceList/f parts Dir::Etc::SourceParts/d)"
+    for f in "$list" "${parts%/}"/*.list; do
+        [ -f "$f" ] || continue
+        sed -n 's/^[[:space:]]*deb\([[:space:]]\)/deb-src\1/p' "$f"
+    done
+    for f in "${parts%/}"/*.sources; do
+        [ -f "$f" ] || continue
+        # A paragraph whose Types name deb keeps only deb-src; one without deb is dropped.
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             {
+                 n = split($0, line, "\n"); keep = 0; out = ""
+                 for (i = 1; i <= n; i++) {
+                     if (tolower(line[i]) ~ /^types:/) {
+                         t = " " substr(line[i], 7) " "
+                         if (t ~ /[ \t]deb[ \t]/) { keep = 1; line[i] = "Types: deb-src" }
+                     }
+                     if (line[i] !~ /^#/) out = out line[i] "\n"
+                 }
+                 if (keep) printf "%s\n", out
+             }' "$f"
+    done
+}
+
+# Writes the private configuration from the system's entries and fetches its source indexes:
+# again when the system's entries change, or when the indexes are a day old.
 deps_enable_sources() {
-    local list=/etc/apt/sources.list.d/fangorama-deb-src.sources
-    if apt-cache showsrc zlib 2>/dev/null | grep -q '^Package:'; then
-        return 0
-    fi
-    if [ ! -f "$list" ]; then
-        local src=/etc/apt/sources.list.d/debian.sources
-        [ -f "$src" ] || { echo "deps: $src is missing; cannot add source entries" >&2; return 1; }
-        sed 's/^Types: deb$/Types: deb-src/' "$src" | deps_sudo tee "$list" >/dev/null
-    fi
-    deps_sudo apt-get update -qq
+    [ -n "${DEPS_SOURCES_READY:-}" ] && return 0
+    mkdir -p "$DEPS_APT_DIR/sources.list.d" "$DEPS_APT_DIR/lists/partial" "$DEPS_APT_DIR/cache/archives/partial"
+    (
+        flock 9
+        local onelines deb822
+        onelines=$(deps_source_entries | grep '^deb-src' || true)
+        deb822=$(deps_source_entries | grep -v '^deb-src' || true)
+        [ -n "$onelines$deb822" ] || { echo "deps: no deb entries in the system's apt sources" >&2; exit 1; }
+        local want="$onelines"$'\n--\n'"$deb822"
+        if [ "$want" != "$(cat "$DEPS_APT_DIR/entries" 2>/dev/null)" ] ||
+            ! ls "$DEPS_APT_DIR"/lists/*Sources* >/dev/null 2>&1 ||
+            [ -n "$(find "$DEPS_APT_DIR/lists" -maxdepth 0 -mmin +1440)" ]; then
+            printf '%s\n' "$onelines" >"$DEPS_APT_DIR/sources.list"
+            printf '%s\n' "$deb822" >"$DEPS_APT_DIR/sources.list.d/deb-src.sources"
+            rm -f "$DEPS_APT_DIR/entries"
+            deps_apt_get update -qq >"$DEPS_APT_DIR/update.log" 2>&1 || {
+                cat "$DEPS_APT_DIR/update.log" >&2
+                echo "deps: apt-get update of the source indexes failed" >&2
+                exit 1
+            }
+            touch "$DEPS_APT_DIR/lists"
+            printf '%s' "$want" >"$DEPS_APT_DIR/entries"
+        fi
+    ) 9>"$DEPS_APT_DIR.lock" || return 1
+    DEPS_SOURCES_READY=1
 }
 
 # The source version of an installed binary package (the version the Linux build links).
@@ -60,7 +120,8 @@ deps_source_versions() {
     src=$(dpkg-query -W -f='${source:Package}' "$1")
     upstream=${version%-*}
     echo "$version"
-    apt-cache showsrc "$src" 2>/dev/null | sed -n 's/^Version: //p' | while read -r v; do
+    deps_enable_sources || return 1
+    deps_apt_cache showsrc "$src" 2>/dev/null | sed -n 's/^Version: //p' | while read -r v; do
         if [ "${v%-*}" = "$upstream" ] && [ "$v" != "$version" ]; then echo "$v"; fi
     done | sort -rV
 }
@@ -90,13 +151,14 @@ deps_unpack() {
     local pkg=$1 version=$2
     local key="${pkg}_${version#*:}"
     local dir="$DEPS_CACHE_ROOT/src/$key"
+    deps_enable_sources || return 1
     mkdir -p "$DEPS_CACHE_ROOT/src"
     # Two builds (Windows, browser) may unpack the same package at once: one waits for the other.
     (
         flock 9
         if [ ! -f "$dir/.unpacked" ]; then
             rm -rf "$dir" && mkdir -p "$dir/dl"
-            (cd "$dir/dl" && apt-get source -qq --download-only "$pkg=$version" >/dev/null 2>&1) || {
+            (cd "$dir/dl" && deps_apt_get source -qq --download-only "$pkg=$version" >/dev/null 2>&1) || {
                 echo "deps: apt-get source $pkg=$version failed" >&2
                 exit 1
             }
