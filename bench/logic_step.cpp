@@ -16,6 +16,7 @@
 
 #include "assets/assets.h"
 #include "hazards/hazards.h"
+#include "logic/logic.h"
 #include "platform/platform.h"
 #include "run/run.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "audio/audio.h"
-#include "platform/audio_layer.h"
+#include "platform/audio/audio_layer.h"
 #include "platform/platform.h"
 
 namespace {

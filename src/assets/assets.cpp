@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/maths.h"
+#include "base/maths.h"
 #include "platform/platform.h"
 
 Font* smallFont = nullptr;

@@ -3,7 +3,7 @@
 // rounded one unless the true value lies within about 2^-80 of a rounding boundary. Only plain
 // IEEE additions and multiplications are used (the build forbids fused multiply-add), so the
 // bits are the same on every system. The constants were computed to 400 bits.
-#include "platform/maths.h"
+#include "base/maths.h"
 
 #include <cmath>
 #include <limits>

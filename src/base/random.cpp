@@ -1,8 +1,8 @@
 // The one random generator: PCG32 (fixed algorithm and fixed range reduction), so that a seed
 // gives the same numbers on every machine and standard library.
-#include <cstdint>
+#include "base/random.h"
 
-#include "platform/platform.h"
+#include <cstdint>
 
 namespace {
 

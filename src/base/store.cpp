@@ -1,9 +1,9 @@
 // The embedded-file store: plain file names mapped to bytes compiled into the executable.
+#include "base/store.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
-
-#include "platform/platform.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // String helpers: decimal conversion and ASCII case.
+#include "base/strings.h"
+
 #include <climits>
 #include <cstdint>
-
-#include "platform/platform.h"
 
 std::string intToString(int value) { return std::to_string(value); }
 

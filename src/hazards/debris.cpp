@@ -6,8 +6,8 @@
 
 #include "assets/assets.h"
 #include "audio/audio.h"
+#include "base/maths.h"
 #include "hazards/hazards.h"
-#include "platform/maths.h"
 #include "platform/platform.h"
 #include "run/run.h"
 

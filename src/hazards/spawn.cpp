@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/maths.h"
 #include "hazards/hazards.h"
-#include "platform/maths.h"
 #include "platform/platform.h"
 #include "run/run.h"
 

@@ -4,6 +4,7 @@
 
 #include "audio/audio.h"
 #include "hazards/hazards.h"
+#include "logic/logic.h"
 #include "platform/platform.h"
 #include "run/run.h"
 
@@ -62,6 +63,50 @@ bool contactPass() {
         if (jumpable && h.alive) jumpOver(h);
     }
     return false;
+}
+
+void updateShots() {
+    for (TShot& s : shots) {
+        if (s.exploLife > 0.0f) {
+            s.exploLife = std::max(s.exploLife - stepDt, 0.0f);
+            s.exploX += s.exploVX * stepDt;
+            s.exploY -= 1.0f;
+        }
+        if (!s.alive) continue;
+
+        float newY = s.y + s.vy * stepDt;
+        if (s.kind == 0) {
+            // Bullets have a range of 400 px and stop exactly there.
+            float advance = std::min(400.0f - s.travelled, s.vx * stepDt);
+            s.x += advance;
+            s.travelled += advance;
+        } else {
+            s.x += s.vx * stepDt;
+        }
+        s.y = newY;
+        if (s.x > 1386.0f || newY < -20.0f) {
+            s.alive = 0;
+            continue;
+        }
+
+        float w, h;
+        shotSize(s, w, h);
+        for (THazard& hz : hazards) {
+            if (!hz.alive || hz.kind == Pit || hz.kind == LowRock || hz.kind == Pickup) continue;
+            if (!hazardHit(hz, s.x, s.y, w, h)) continue;
+            shotOutcome(s, hz);
+            s.alive = 0;  // the first hazard hit takes the shot
+            break;
+        }
+
+        if (s.alive && s.kind == 0 && s.travelled >= 400.0f) {
+            s.alive = 0;
+            s.exploLife = 0.3f;
+            s.exploX = s.x + cameraX + w / 2.0f;
+            s.exploVX = s.vx / 2.0f;
+            s.exploY = s.y - 10.0f + h / 2.0f;
+        }
+    }
 }
 
 void logicStep() {

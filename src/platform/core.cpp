@@ -3,9 +3,12 @@
 
 #include <chrono>
 
-#include "platform/audio_layer.h"
+#include "platform/audio/audio_layer.h"
+#include "platform/files/files_internal.h"
+#include "platform/input/input_internal.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/video/video_internal.h"
 
 extern "C" const FgEmbeddedEntry fg_table_game[];
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "assets/assets.h"
+#include "base/maths.h"
 #include "hazards/hazards.h"
-#include "platform/maths.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "assets/assets.h"
-#include "platform/maths.h"
+#include "base/maths.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "platform/maths.h"
+#include "base/maths.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The run: terrain and camera, the logic step, the player, shots and power-ups, scoring,
+// The run: terrain and camera, the player, shots and power-ups, scoring,
 // blood and blasts. State lives in run/state.h.
 #include "run/state.h"
 
@@ -13,9 +13,6 @@ int hashB(int a, int b);
 // within the 4 px ripple band around the profile.
 bool atOrBelowGround(float x, float y);
 void scrollStep();  // scrolling and horizontal control of one normal step
-
-// The logic step (step.cpp).
-void logicStep();
 
 // Player (player.cpp).
 void playerHit(int damage);
@@ -53,7 +50,5 @@ void pitFallStep();                                 // a step while falling into
 bool playerVerticalMotion(float g);                 // jump, gravity, landing; true: entered a pit (player.cpp)
 bool belowScreenGuard(float g);                     // true: the guard killed the player (player.cpp)
 void fireControl();                                 // Space, mud, cooldown, side shots (shots.cpp)
-void updateShots();                                 // shot flight and the shot hit pass (shots.cpp)
 void shotSize(const TShot& s, float& w, float& h);  // hit size of a shot (shots.cpp)
-bool contactPass();                                 // player against hazards; true: the player died (step.cpp)
 void updatePointPopups();                           // popups rise and fade (scoring.cpp)

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "audio/audio.h"
-#include "platform/maths.h"
+#include "base/maths.h"
 #include "platform/platform.h"
 #include "run/run.h"
 

@@ -6,6 +6,7 @@
 #include "assets/assets.h"
 #include "audio/audio.h"
 #include "hazards/hazards.h"
+#include "logic/logic.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "audio/audio.h"
-#include "platform/audio_layer.h"
+#include "platform/audio/audio_layer.h"
 #include "platform/platform.h"
 
 namespace audiotest {

@@ -1,8 +1,8 @@
 // Hazard motion: heights, the flyers' drops, waiting off screen, the cull and the pit flag.
 #include <cmath>
 
+#include "base/maths.h"
 #include "hazard_fixture.h"
-#include "platform/maths.h"
 
 namespace {
 

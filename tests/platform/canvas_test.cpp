@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/video/video_internal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The game's own sin, cos, atan and sqrt: correctly rounded results, checked against long double
 // references, and the special values.
-#include "platform/maths.h"
+#include "base/maths.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
+#include "logic/logic.h"
 #include "place_hazard.h"
 #include "platform/platform.h"
 #include "run/run.h"

@@ -2,7 +2,7 @@
 #include <bit>
 #include <cmath>
 
-#include "platform/maths.h"
+#include "base/maths.h"
 #include "run_fixture.h"
 
 TEST(Terrain, ProfileAtTheRampPoints) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/audio_layer.h"
+#include "platform/audio/audio_layer.h"
 #include "platform/platform.h"
 
 namespace {

@@ -30,9 +30,10 @@
 
 #include <cstdio>
 
-#include "platform/audio_layer.h"
-#include "platform/internal.h"
-#include "platform/ogg_memory.h"
+#include "platform/audio/audio_layer.h"
+#include "platform/audio/ogg_memory.h"
+#include "platform/audio/quiet_stderr.h"
+#include "platform/video/video_internal.h"
 
 namespace {
 

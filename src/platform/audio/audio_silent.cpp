@@ -10,8 +10,8 @@
 #include <map>
 #include <utility>
 
-#include "platform/audio_layer.h"
-#include "platform/ogg_memory.h"
+#include "platform/audio/audio_layer.h"
+#include "platform/audio/ogg_memory.h"
 
 namespace {
 

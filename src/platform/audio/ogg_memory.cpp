@@ -1,4 +1,4 @@
-#include "platform/ogg_memory.h"
+#include "platform/audio/ogg_memory.h"
 
 #include <algorithm>
 #include <cstdio>

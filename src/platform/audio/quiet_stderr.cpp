@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-#include "platform/internal.h"
+#include "platform/audio/quiet_stderr.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/internal.h"
+#include "platform/files/files_internal.h"
 #include "platform/platform.h"
 
 namespace {

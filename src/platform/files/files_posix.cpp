@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/internal.h"
+#include "platform/files/files_internal.h"
 #include "platform/platform.h"
 
 namespace {

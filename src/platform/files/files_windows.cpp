@@ -12,7 +12,7 @@
 #include <iterator>
 #include <random>
 
-#include "platform/internal.h"
+#include "platform/files/files_internal.h"
 #include "platform/platform.h"
 
 namespace {

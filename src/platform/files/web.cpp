@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "platform/internal.h"
+#include "platform/files/files_internal.h"
 
 const char* webAppDir() { return "/fangorama"; }  // mounted by web/storage.js
 

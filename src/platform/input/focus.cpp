@@ -3,9 +3,11 @@
 // keys go up; every presented frame is dimmed with "PAUSA" written over it.
 #include <SDL.h>
 
-#include "platform/audio_layer.h"
+#include "platform/audio/audio_layer.h"
+#include "platform/input/input_internal.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/video/video_internal.h"
 
 namespace {
 

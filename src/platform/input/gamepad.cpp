@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/input/input_internal.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 

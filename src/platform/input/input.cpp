@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/input/input_internal.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
 

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/internal.h"
+#include "platform/video/video_internal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The built-in default font: 5 x 9 dot glyphs (seven rows above the baseline, two below) on a
 // 6 x 10 cell, drawn when no image font is selected.
-#include "platform/default_font.h"
+#include "platform/video/default_font.h"
 
 namespace {
 

@@ -3,9 +3,11 @@
 
 #include <cstring>
 
-#include "platform/audio_layer.h"
+#include "platform/audio/audio_layer.h"
+#include "platform/input/input_internal.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/video/video_internal.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/internal.h"
-#include "platform/maths.h"
+#include "base/maths.h"
 #include "platform/platform.h"
+#include "platform/video/video_internal.h"
 
 namespace {
 

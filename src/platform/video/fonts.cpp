@@ -7,9 +7,9 @@
 #include <memory>
 #include <set>
 
-#include "platform/default_font.h"
-#include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/video/default_font.h"
+#include "platform/video/video_internal.h"
 
 namespace {
 

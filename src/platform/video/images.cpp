@@ -23,8 +23,8 @@
 #include <thread>
 #endif
 
-#include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/video/video_internal.h"
 
 struct Image {
     int generation;  // the display the cells were uploaded to

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Checks the layer rules the compiler does not: above the platform (src/ but src/platform/, and the
+# programs in apps/) no third-party or system header, no file or clock calls of the standard
+# library and no SDL names; those belong to src/platform/. (An include pointing up the layer
+# order is stopped by the build itself: see fangorama_layer in CMakeLists.txt.)
+# Lists each offending line and exits non-zero.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Lines still allowed, as "file:pattern" (an extended regular expression matched on the line).
+allowed=(
+    "src/base/maths.cpp:<emmintrin\.h>"  # the compiler's SSE2 intrinsics, no system call
+    "src/sim/replay.cpp:."               # moving onto the platform's files
+    "apps/fangorama_sim.cpp:."           # the runner's options: paths, the key script, a scratch folder
+    "apps/fangorama.cpp:<emscripten\.h>|std::filesystem|std::chrono|<chrono>|<filesystem>"
+)
+
+rules=(
+    '#include <[^>]*[./][^>]*>'                               # third-party or system header
+    '\bf?open\(|std::filesystem|<filesystem>|fstream'         # files go through platform/files
+    'std::chrono|<chrono>|\btime\(|clock\(\)|<ctime>'         # time goes through the platform's clock
+    '\bSDL\b|\b(SDL|Mix|png|FT|ov)_[A-Za-z]|<SDL'             # the libraries under the platform
+)
+
+allowed_on() {  # FILE LINE: the line is allowed in that file
+    local entry
+    for entry in "${allowed[@]}"; do
+        [ "${entry%%:*}" = "$1" ] && grep -qE "${entry#*:}" <<<"$2" && return 0
+    done
+    return 1
+}
+
+status=0
+while IFS= read -r file; do
+    for rule in "${rules[@]}"; do
+        while IFS= read -r hit; do
+            [ -n "$hit" ] || continue
+            allowed_on "$file" "${hit#*:}" && continue
+            echo "above the platform: $file:$hit"
+            status=1
+        done < <(grep -nE "$rule" "$file" || true)
+    done
+done < <(find src apps -path src/platform -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+exit $status

@@ -1,0 +1,25 @@
+#pragma once
+// Sounds and their channels; an empty sound is nullptr, an empty channel 0.
+#include <string>
+#include <vector>
+
+struct Sound;
+using Channel = int;  // 0: no channel
+
+// Start-up: the named sound files (what the title plays at once) are decoded ahead on a worker
+// thread while the display comes up, before any driver is open, and every other Ogg Vorbis file
+// is checked there; the loads that follow take those results. Desktop only (elsewhere nothing
+// happens); stopped, and what no load took let go, when the platform shuts down.
+void decodeSoundsAhead(const std::vector<std::string>& names);
+std::vector<std::string> audioDrivers();
+bool setAudioDriver(const std::string& name);
+constexpr int soundLoops = 1;  // loadSound flag: the sound loops when played
+Sound* loadSound(const std::string& name, int flags);
+void freeSound(Sound* sound);
+// Starts the sound on a new channel at full volume (the bank's playSound of audio/audio.h is the
+// game's fire-and-forget helper on top of it). 0 when no channel could be had.
+Channel startSound(Sound* sound);
+void setChannelVolume(Channel channel, float volume);
+void stopChannel(Channel channel);
+bool channelPlaying(Channel channel);  // false for a stale or empty handle
+float soundSeconds(Sound* sound);      // length of one pass, for tests and tools

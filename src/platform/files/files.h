@@ -1,0 +1,59 @@
+#pragma once
+// The game's folder, file streams and folder calls; an empty stream is nullptr.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Stream;
+
+// The folder of the game's files (settings, hiscore.txt, the two reports), no trailing slash:
+// the executable's directory when it is writable, else the player's data folder (see
+// chooseFilesFolder). The working directory is always the executable's directory.
+const std::string& appDir();
+const std::string& executableDir();
+void setAppDir(const std::string& dir);  // tests and tools only: write the game's files elsewhere
+
+// What the choice of folder looks at, gathered by the caller so that every branch can be tried
+// on any machine.
+struct FolderEnvironment {
+    std::string xdgDataHome;  // $XDG_DATA_HOME, empty when unset
+    std::string home;         // $HOME, empty when unset
+    std::string appData;      // %APPDATA% (roaming application data), on Windows only
+};
+FolderEnvironment currentFolderEnvironment();
+using FolderProbe = std::function<bool(const std::string& dir)>;
+bool folderWritable(const std::string& dir);  // the probe the game uses
+// exeDir when the probe finds it writable; otherwise %APPDATA%\Fangorama when appData is set
+// (Windows), else $XDG_DATA_HOME/fangorama (by default ~/.local/share/fangorama); the folder
+// need not exist yet. Forward slashes. Empty when there is no usable folder.
+std::string chooseFilesFolder(const std::string& exeDir, const FolderProbe& writable, const FolderEnvironment& env);
+std::string userFilesFolder(const FolderEnvironment& env);  // the second choice alone
+
+// Opening never blocks: reading takes regular files only, writing refuses FIFOs and sockets.
+Stream* readFile(const std::string& path);
+Stream* writeFile(const std::string& path);  // create or truncate
+// A new file dir/prefixXXXXXX under a name no one else has (never through a symlink); its
+// name goes to path.
+Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, std::string& path);
+int64_t streamSize(Stream* stream);
+bool streamEof(Stream* stream);
+int readInt(Stream* stream);  // 32-bit little-endian
+void writeInt(Stream* stream, int value);
+// Up to a line feed, carriage returns dropped; at most maxBytes bytes are taken.
+std::string readLine(Stream* stream, size_t maxBytes = SIZE_MAX);
+void writeLine(Stream* stream, const std::string& line);          // then CR LF
+bool syncStream(Stream* stream);                                  // flush to disk; false on any write error so far
+bool closeStream(Stream* stream);                                 // flushes and closes; false on any write error
+bool renameFile(const std::string& from, const std::string& to);  // replaces the target
+bool deleteFile(const std::string& path);
+bool pathExists(const std::string& path);                     // anything under that name, a dangling symlink too
+std::vector<std::string> listFolder(const std::string& dir);  // names, without . and ..
+// An exclusive lock on a folder (created when missing) between copies of the game, waited
+// for at most waitMillis; -1 when another copy kept it or the folder cannot be opened. unlockFolder also flushes the
+// folder's entries to disk.
+int lockFolder(const std::string& dir, int waitMillis);
+void unlockFolder(int lock);
+const std::string& fileError();  // why the last file operation failed
+// Creates a new empty directory PARENT/STEM-<random>; its path, or "" when none could be made.
+std::string makeTempDir(const std::string& parent, const std::string& stem);

@@ -1,0 +1,41 @@
+#pragma once
+// Shared between the files room's own files (and the start-up in core.cpp).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "platform/files/files.h"
+
+// ---- files.cpp ----
+// Finds the executable's directory, makes it the working directory and chooses the folder of
+// the game's files.
+void initAppDir();
+void setFileError(const std::string& why);  // what fileError() reports next
+
+// ---- files_posix.cpp, files_windows.cpp: the system's file calls ----
+struct Stream {
+    FILE* file;
+    bool writing;
+    bool failed;  // a write (or flush) has gone wrong since the stream was opened
+    std::string path;
+};
+std::string findExecutableDir();  // "" when it cannot be found
+void changeDirectory(const std::string& dir);
+// A stream on a regular file (reading) or a new or truncated one (writing) that never blocks;
+// nullptr, with the reason in fileError(), otherwise.
+FILE* openStream(const std::string& path, bool writing);
+bool folderMissing(const std::string& dir);  // nothing under that name at all
+bool makeFolders(const std::string& dir);    // mkdir -p, new folders private
+int64_t fileSize(FILE* file);                // 0 when unknown
+bool commitToDisk(FILE* file);               // the written bytes reach the disk
+#ifdef _WIN32
+std::wstring widePath(const std::string& utf8);  // for the wide-character Windows file calls
+std::string utf8Path(const wchar_t* wide);
+#endif
+
+#ifdef __EMSCRIPTEN__
+// ---- web.cpp: the browser build ----
+const char* webAppDir();                       // the game's folder in the browser's storage
+void webStorageChanged();                      // a file was renamed or removed: write it out
+void webFileWritten(const std::string& path);  // a written file was closed
+#endif

@@ -1,0 +1,44 @@
+#pragma once
+// Keys, gamepads and the window's focus and close button.
+
+// Windows virtual-key codes, the ones the game reads.
+enum : int {
+    KeyEnter = 13,
+    KeyEscape = 27,
+    KeySpace = 32,
+    KeyLeft = 37,
+    KeyUp = 38,
+    KeyRight = 39,
+    KeyI = 73,
+    KeyF10 = 121,
+    KeyF11 = 122,
+};
+constexpr int keyCodeCount = 256;  // key codes run from 1 to 255
+
+bool keyDown(int key);
+int keyHit(int key);  // presses since the last keyHit of this key or flushKeys; resets the count
+void flushKeys();     // forgets every hit count and held state
+bool appTerminate();  // the window's close button has been pressed
+// A key pressed and released before a pass reads it still reads as held for that one pass.
+// Gamepads feed the same keys: D-pad and left stick Left, Right and Up; A Up; X and B Space;
+// Start Enter; Back held for a second Escape.
+
+// While the window has no focus or is minimised the game is paused: milliSecs() stands still,
+// sounds pause, held keys go up and each presented frame is dimmed with "PAUSA" on it.
+bool platformPaused();
+
+// ---- headless controls -----------------------------------------------------------------------
+
+void headlessKey(int key, bool down);  // a press (counted as a hit) or a release
+void headlessCloseWindow();            // as if the close button were pressed
+void headlessSetFocus(bool focused);   // as if the window lost or regained the focus
+
+// ---- frame-exact input (recording) -----------------------------------------------------------
+
+// With frame input on, keyboard calls stop taking in events by themselves: platformBeginFrame
+// takes in every pending event once and freezes milliSecs() at one reading for the whole pass,
+// so a recording of (reading, events) per pass replays exactly. observer (may be null) sees each
+// key event and the close button (key -1) as it is taken in.
+using KeyEventObserver = void (*)(int key, bool down);
+void platformSetFrameInput(bool on, KeyEventObserver observer);
+void platformBeginFrame();

@@ -1,0 +1,27 @@
+#pragma once
+// Shared between the input room's files (and the display's event handling and the start-up).
+#include <SDL.h>
+
+#include "platform/input/input.h"
+
+// ---- input.cpp ----
+void resetKeyboard();
+void inputEndPass();  // the frame is presented: key taps already read as held expire
+// Pads and the keyboard hold keys together: a key reads as up once every holder let go.
+// Each pad press counts as a press for keyHit, as a keyboard press does.
+void padPress(int key);
+void padRelease(int key);
+void releaseAllKeys();  // focus lost: every held key goes up, whoever held it
+
+// ---- gamepad.cpp ----
+void gamepadEvent(const SDL_Event& event);  // controller events taken in by the event pump
+void gamepadsUpdate();                      // at every pump: the Back button held long enough
+void gamepadsReleaseAll();                  // focus lost: pads let go of their keys
+void startGamepads();
+void closeGamepads();
+
+// ---- focus.cpp ----
+void resetFocus();  // platform start: focused, not minimised
+void focusWindowEvent(const SDL_WindowEvent& event);
+void drawPauseOverlay();  // dims the frame and writes PAUSA
+void pauseWait();         // desktop while paused: sleep until an event
