@@ -24,8 +24,8 @@ constexpr double toneOggSeconds = 0.5;  // tone.ogg: 11025 frames at 22050 Hz
 constexpr int wavFrames = 4410;         // the bank's WAV fixtures: 0.2 s at 22050 Hz
 constexpr double wavSeconds = 0.2;
 
-// A 16-bit PCM WAV of a quiet square wave.
-inline std::vector<unsigned char> makeWav(int frames, int rate = 22050, int channels = 1) {
+// A 16-bit PCM WAV of a square wave, quiet unless an amplitude is given.
+inline std::vector<unsigned char> makeWav(int frames, int rate = 22050, int channels = 1, int amplitude = 0x0800) {
     std::vector<unsigned char> out;
     auto put32 = [&](uint32_t v) {
         for (int i = 0; i < 4; i++) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
@@ -51,7 +51,7 @@ inline std::vector<unsigned char> makeWav(int frames, int rate = 22050, int chan
     put16(16);
     tag("data");
     put32(dataBytes);
-    for (int i = 0; i < frames * channels; i++) put16((i / 25) % 2 ? 0x0800 : 0xf800);
+    for (int i = 0; i < frames * channels; i++) put16(static_cast<uint16_t>((i / 25) % 2 ? amplitude : -amplitude));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -223,6 +224,59 @@ TEST_F(SoundLayer, MixerBackendKeepsTheSameContract) {
     EXPECT_FALSE(channelPlaying(b));
     audioLayerShutdown();
     audioLayerInit(Backend::Headless);
+}
+
+// What the device gets, through SDL's "disk" output (it writes the samples to a file in real
+// time): a quiet sound at its own level, and three loud ones at once held under -1 dBFS by the
+// master limiter rather than clamped.
+TEST_F(SoundLayer, MixerOutputIsLimitedNotClipped) {
+    const std::string path = FANGORAMA_BINARY_DIR "/limiter_disk_output.raw";
+    std::remove(path.c_str());
+    static const std::vector<unsigned char> quiet = makeWav(wavFrames);
+    static const std::vector<unsigned char> loud = makeWav(wavFrames, 22050, 1, 0x7000);
+    struct Case {
+        const char* what;
+        const std::vector<unsigned char>* bytes;
+        int copies;
+        int lowest, highest;  // the output's peak
+    } cases[] = {
+        {"one quiet sound", &quiet, 1, 0x0800, 0x0800},
+        {"three loud sounds", &loud, 3, 29000, 29205},  // -1 dBFS is 29204.6
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+        audioLayerShutdown();
+        audioLayerInit(Backend::Desktop);
+        bool opened = setAudioDriver("disk");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!opened) {
+            audioLayerShutdown();
+            audioLayerInit(Backend::Headless);
+            GTEST_SKIP() << "SDL offers no disk audio output here";
+        }
+        Sound* sound = load(std::string("t_disk") + std::to_string(c.copies) + ".wav", *c.bytes);
+        ASSERT_NE(sound, nullptr);
+        for (int i = 0; i < c.copies; i++) EXPECT_NE(startSound(sound), 0);
+        for (int i = 0; i < 200 && channelsPlaying() > 0; i++) SDL_Delay(10);
+        SDL_Delay(100);  // the look-ahead and the device's last buffer
+        for (Sound* s : loaded) freeSound(s);
+        loaded.clear();
+        audioLayerShutdown();
+        audioLayerInit(Backend::Headless);
+        std::string bytes = fileBytes(path);
+        std::remove(path.c_str());
+        ASSERT_GE(bytes.size(), static_cast<size_t>(wavFrames * 2));
+        int peak = 0;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            int16_t sample;
+            std::memcpy(&sample, bytes.data() + i, 2);
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        }
+        EXPECT_GE(peak, c.lowest);
+        EXPECT_LE(peak, c.highest);
+    }
 }
 
 // Start-up decoding ahead (before any device is open) gives each sound the very samples and

@@ -31,6 +31,7 @@
 #include <cstdio>
 
 #include "platform/audio/audio_layer.h"
+#include "platform/audio/limiter.h"
 #include "platform/audio/ogg_memory.h"
 #include "platform/audio/quiet_stderr.h"
 #include "platform/video/video_internal.h"
@@ -44,6 +45,16 @@ constexpr int outputChannels = 1;
 constexpr int outputChunkFrames = 512;  // about 23 ms of latency
 
 bool channelsPaused = false;
+
+// The last stage of the output: the channels are mixed at the headroom volume, and the limiter
+// gives the level back with no peak over -1 dBFS (see limiter.h). Only the audio callback
+// touches it while the device is open.
+Limiter masterLimiter;
+
+void SDLCALL limitMix(void*, Uint8* stream, int length) {
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    limitSamples(masterLimiter, samples, samples, length / 2);
+}
 
 // The drivers named in SDL_AUDIODRIVER (a comma-separated list), in the user's order and with
 // SDL's spelling; empty when it names none that SDL knows.
@@ -451,6 +462,9 @@ bool mixerOpen(const std::string& name) {
     }
     Mix_AllocateChannels(mixChannelCount);
     Mix_Volume(-1, MIX_MAX_VOLUME);
+    Mix_MasterVolume(mixHeadroomVolume);
+    masterLimiter = makeLimiter(outputRate, static_cast<float>(MIX_MAX_VOLUME) / mixHeadroomVolume);
+    Mix_SetPostMix(limitMix, nullptr);
     channelsPaused = false;
     holdDecoding = true;
     return true;
@@ -486,6 +500,7 @@ void mixerClose() {
     for (Sound* sound : waiting) sound->pending = false;
     waiting.clear();
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
