@@ -71,7 +71,10 @@ const char* const usage =
     "                       clock stands still, held keys go up, frames show PAUSA); the\n"
     "                       automated player and key noise wait meanwhile\n"
     "  F:focus              the window gets the focus back before pass F\n"
-    "  KEY: enter escape space left up right i f10 f11, or a decimal key code 1..255.\n"
+    "  F:press:p            the player's pause key (p or pause) pauses before pass F, or\n"
+    "                       resumes; recorded as a lost focus is (held keys go up, the clock\n"
+    "                       stands still); the automated player and key noise wait meanwhile\n"
+    "  KEY: enter escape space left up right i f10 f11 p pause m, or a decimal key code 1..255.\n"
     "  Within one frame releases come before presses.\n"
     "\n"
     "Ending: after the last frame the runner holds Escape for one more pass, so the game's quit\n"
@@ -154,8 +157,9 @@ std::vector<std::string> split(const std::string& text, char separator) {
 
 int keyCode(const std::string& name) {
     static const std::map<std::string, int> names = {
-        {"enter", KeyEnter}, {"escape", KeyEscape}, {"space", KeySpace}, {"left", KeyLeft}, {"up", KeyUp},
-        {"right", KeyRight}, {"i", KeyI},           {"f10", KeyF10},     {"f11", KeyF11},
+        {"enter", KeyEnter}, {"escape", KeyEscape}, {"space", KeySpace}, {"left", KeyLeft},
+        {"up", KeyUp},       {"right", KeyRight},   {"i", KeyI},         {"f10", KeyF10},
+        {"f11", KeyF11},     {"p", KeyP},           {"pause", KeyPause}, {"m", KeyM},
     };
     std::string lower = lowerCase(name);
     auto it = names.find(lower);
@@ -426,6 +430,7 @@ int scriptedRun(Options& options, bool temporaryDir) {
     size_t next = 0;
     size_t beat = 0;
     bool focused = true;
+    bool pausedByKey = false;
     auto advanceClock = [&] {
         clock += options.msPattern[beat++ % options.msPattern.size()];
         return static_cast<int>(static_cast<long long>(std::floor(clock + 1e-6)));
@@ -448,6 +453,10 @@ int scriptedRun(Options& options, bool temporaryDir) {
                 } else if (e.key == simFocusGained) {
                     focused = true;
                 }
+            } else if (isPauseKey(e.key)) {
+                events.push_back({e.key, e.down});
+                if (e.down) pausedByKey = !pausedByKey;
+                if (pausedByKey) std::fill(std::begin(held), std::end(held), false);  // the driver lets go
             } else if (e.tap) {
                 events.push_back({e.key, true});
                 events.push_back({e.key, false});
@@ -457,14 +466,15 @@ int scriptedRun(Options& options, bool temporaryDir) {
                 held[e.key] = e.down;
             }
         }
-        // No key reaches a window without the focus.
-        if (options.autoplay && focused) {
+        // No key reaches a window without the focus, and the player who paused presses none.
+        bool away = !focused || pausedByKey;
+        if (options.autoplay && !away) {
             for (const ReplayEvent& e : keyTransitions(held, autoplayDecide(player))) {
                 events.push_back(e);
                 held[e.key] = e.down;
             }
         }
-        if (focused) addKeyNoise(noise, held, events);
+        if (!away) addKeyNoise(noise, held, events);
         bool snapshot = options.snapshots.count(frame) > 0;
         if (snapshot && !options.draw) headlessSetDrawing(true);
         running = simStep(sim, advanceClock(), events);

@@ -35,6 +35,7 @@ void drawFrame() {
     if (baseTimer > 0 && !gameOver) drawBasePanel();
     if (gameOver) drawGameOverPanel();
     drawHud();
+    drawOverlays();
     flip(1);
 }
 

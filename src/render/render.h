@@ -40,6 +40,7 @@ void drawPointPopups();
 
 // Text (text.cpp).
 void drawBlockText(const std::string& text, int x, int y, int p);
+bool blockCellLit(char ch, int row, int col);  // the block letter's 5 by 7 cells
 void drawTitleText(const std::string& text, int x, int y, int p);
 void drawHudText(const std::string& text, int x, int y, float scale, int spacing, bool black, bool red);
 int hudFontCell(char ch);  // -1: no cell
@@ -51,6 +52,9 @@ void drawDeathPanel();
 void drawBasePanel();
 void drawGameOverPanel();
 void drawOneUpSign();
+
+// Over every frame, the title's too (overlays.cpp): the pause screen and the mute marker.
+void drawOverlays();
 
 // Title (title.cpp).
 void drawTitle();

@@ -88,6 +88,13 @@ void drawBlockText(const std::string& text, int x, int y, int p) {
     }
 }
 
+bool blockCellLit(char ch, int row, int col) {
+    if (row < 0 || row >= 7 || col < 0 || col >= 5) return false;
+    const char* glyph = blockGlyph(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+    int v = (glyph[2 * row] - '0') * 10 + (glyph[2 * row + 1] - '0');
+    return (v & (16 >> col)) != 0;
+}
+
 void drawTitleText(const std::string& text, int x, int y, int p) {
     setColor(45, 18, 54);
     drawBlockText(text, x + p, y + p, p);

@@ -46,5 +46,6 @@ void drawTitle() {
     setColor(180, 190, 210);
     drawBlockText("F11: SCHERMO INTERO", 569, 399, 2);
 
+    drawOverlays();
     flip(1);
 }

@@ -32,3 +32,5 @@ bool toggleFullScreen() {
     }
     return false;
 }
+
+void toggleMute() { setSoundMuted(!soundMuted()); }

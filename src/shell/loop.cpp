@@ -94,6 +94,7 @@ bool framePass() {
         return false;
     }
     if (keyHit(KeyF10)) playSound(fireSound);
+    if (keyHit(KeyM)) toggleMute();
     if (keyHit(KeyF11)) {
         if (!toggleFullScreen()) {
             // No display to go on with: keep a pending record before the game ends.
@@ -115,6 +116,7 @@ bool framePass() {
         // No time is owed on the title; the game starts from an empty accumulator.
         loop.lastTime = milliSecs();
         loop.accumulator = 0;
+        setStartPauses(titleScreen == 0);
         drawTitle();
         return true;
     }
@@ -159,6 +161,8 @@ bool framePass() {
         stopHums();
     }
 
+    // A pad's Start pauses during play and starts a game on the title and game-over screens.
+    setStartPauses(gameOver == 0);
     drawFrame();
     loop.lastTime = now;
     return true;

@@ -14,6 +14,7 @@ void continueAfterDeath();
 // Display mode (display.cpp). Returns false when no display could be opened at all; the caller
 // then ends the program.
 bool toggleFullScreen();
+void toggleMute();  // M: every sound silenced or back
 
 // Start-up and the frame loop (loop.cpp). startUp returns false when no display can be opened.
 // framePass runs one pass of the loop and returns false once the player has quit (the quit

@@ -25,15 +25,23 @@ bool simStart(SimDriver& sim, int seed, int startMs, bool record) {
 bool simStep(SimDriver& sim, int timeMs, const std::vector<ReplayEvent>& events) {
     if (sim.ended) return false;
     std::vector<ReplayEvent> recorded;
+    auto letGoOfHeldKeys = [&] {
+        for (int key = 0; key < keyCodeCount; key++) {
+            if (!sim.held[key]) continue;
+            headlessKey(key, false);
+            sim.held[key] = false;
+            recorded.push_back({key, false});
+        }
+    };
     for (const ReplayEvent& e : events) {
         if (e.key == simFocusLost) {
-            for (int key = 0; key < keyCodeCount; key++) {
-                if (!sim.held[key]) continue;
-                headlessKey(key, false);
-                sim.held[key] = false;
-                recorded.push_back({key, false});
-            }
+            letGoOfHeldKeys();
             headlessSetFocus(false);
+        } else if (isPauseKey(e.key)) {
+            // Recorded as a focus pause is: the keys let go, then a clock that stands still.
+            if (!e.down) continue;
+            if (!playerPaused()) letGoOfHeldKeys();
+            headlessKey(e.key, true);
         } else if (e.key == simFocusGained) {
             headlessSetFocus(true);
         } else {
@@ -97,7 +105,12 @@ bool simPlayReplay(SimDriver& sim, const Replay& replay, bool (*drawPass)(int pa
     if (!simStart(sim, replay.seed, replay.start)) return false;
     for (int i = 0; i < static_cast<int>(replay.frames.size()) && !sim.ended; i++) {
         headlessSetDrawing(drawPass ? drawPass(i, context) : false);
-        simStep(sim, replay.frames[i].time, replay.frames[i].events);
+        // A recording holds no pause keys (the pause is in its clock); any in an older file are
+        // passed over rather than pausing a second time.
+        std::vector<ReplayEvent> events;
+        for (const ReplayEvent& e : replay.frames[i].events)
+            if (!isPauseKey(e.key)) events.push_back(e);
+        simStep(sim, replay.frames[i].time, events);
         if (afterPass) afterPass(i, context);
     }
     headlessSetDrawing(true);

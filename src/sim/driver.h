@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "sim/autoplay.h"
 #include "sim/replay.h"
 
@@ -26,6 +27,9 @@ bool simStart(SimDriver& sim, int seed, int startMs, bool record = false);
 // recorded clock already stands still while the focus is away).
 constexpr int simFocusLost = -2;
 constexpr int simFocusGained = -3;
+// P and Pause work the player's pause, which a recording keeps as it keeps a focus pause: the
+// held keys let go, then a clock that stands still; the pause keys themselves are not recorded.
+inline bool isPauseKey(int key) { return key == KeyP || key == KeyPause; }
 
 // Applies the events, sets the clock to timeMs and runs one pass of the frame loop. False once
 // the loop has ended. Losing the focus lets go of every held key (recorded as releases); while

@@ -215,6 +215,61 @@ TEST_F(Events, FrameInputTakesEventsOncePerPassAndHoldsTheClock) {
     EXPECT_EQ(observed, want);
 }
 
+// P and Pause work the player's pause as they are pressed, as the focus works it: the clock
+// stands still and held keys go up; the game never reads them as keys. The pause holds until
+// the player ends it, whatever the focus does meanwhile.
+TEST_F(Events, PauseKeysPauseAndResumeTheClock) {
+    struct Step {
+        SDL_Keycode key;  // pressed and let go at `time`; 0: none
+        int time;
+        bool paused;
+        int clock;
+    } steps[] = {
+        {0, 1000, false, 1000},      {SDLK_p, 1000, true, 1000},      {0, 4000, true, 1000},
+        {SDLK_p, 4000, false, 1000}, {0, 4100, false, 1100},          {SDLK_PAUSE, 5000, true, 2000},
+        {0, 6000, true, 2000},       {SDLK_PAUSE, 6000, false, 2000}, {0, 6016, false, 2016},
+    };
+    for (const Step& s : steps) {
+        headlessSetTime(s.time);
+        if (s.key) {
+            pushKey(s.key, true);
+            pushKey(s.key, false);
+        }
+        keyDown(KeyEnter);
+        EXPECT_EQ(platformPaused(), s.paused) << "at " << s.time;
+        EXPECT_EQ(milliSecs(), s.clock) << "at " << s.time;
+        EXPECT_EQ(keyHit(KeyP) + keyHit(KeyPause), 0);
+    }
+
+    pushKey(SDLK_RIGHT, true);
+    EXPECT_TRUE(keyDown(KeyRight));
+    pushKey(SDLK_p, true);
+    EXPECT_FALSE(keyDown(KeyRight));
+    auto windowEvent = [](SDL_WindowEventID id) {
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = id;
+        SDL_PushEvent(&event);
+    };
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    keyDown(KeyEnter);
+    EXPECT_TRUE(platformPaused());  // the player's pause outlasts the focus coming back
+    setPlayerPause(false);
+    EXPECT_FALSE(platformPaused());
+    // Escape and the close button still reach the game while it is paused.
+    togglePlayerPause();
+    pushKey(SDLK_ESCAPE, true);
+    EXPECT_TRUE(keyDown(KeyEscape));
+    headlessCloseWindow();
+    EXPECT_TRUE(appTerminate());
+    // A new start is not paused, and its clock owes nothing to the pauses before.
+    platformShutdown();
+    ASSERT_TRUE(platformInit(Backend::Headless));
+    EXPECT_FALSE(platformPaused());
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+}
+
 // The window's focus and minimise events pause the game: the clock stands still (no catch-up
 // afterwards) and held keys go up. A display-less test reads as window 0.
 TEST_F(Events, FocusAndMinimisePauseTheClock) {

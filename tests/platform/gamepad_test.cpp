@@ -234,4 +234,32 @@ TEST_F(Gamepads, FocusLossLetsGoOfPadKeys) {
     EXPECT_TRUE(keyDown(KeyLeft));
 }
 
+// Start stands for Enter on the title and game-over screens; during play it pauses and resumes
+// and holds no key.
+TEST_F(Gamepads, StartPausesDuringPlayAndIsEnterElsewhere) {
+    VirtualPad& pad = plugIn();
+    auto start = [&] {
+        pad.button(SDL_CONTROLLER_BUTTON_START, true);
+        pass();
+        bool enter = keyDown(KeyEnter);
+        pad.button(SDL_CONTROLLER_BUTTON_START, false);
+        pass();
+        return enter;
+    };
+    EXPECT_TRUE(start());
+    EXPECT_FALSE(platformPaused());
+    keyHit(KeyEnter);
+    setStartPauses(true);
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    pass();
+    EXPECT_FALSE(start());
+    EXPECT_TRUE(platformPaused());
+    EXPECT_FALSE(keyDown(KeyLeft));  // the pause let go of the pad's keys
+    EXPECT_FALSE(start());
+    EXPECT_FALSE(platformPaused());
+    EXPECT_EQ(keyHit(KeyEnter), 0);
+    setStartPauses(false);
+    EXPECT_TRUE(start());
+}
+
 }  // namespace

@@ -54,3 +54,50 @@ TEST(Runner, RelativeFileNamesAreTheStartFolders) {
     EXPECT_NE(readAll(dir / "folder.txt").find("is a directory"), std::string::npos) << readAll(dir / "folder.txt");
     std::filesystem::remove_all(dir);
 }
+
+// The player's pause keys in the key script, the last pause still on when the run quits with
+// Escape: the recorded clock stands still through each pause and goes on by one pass after it,
+// the replay holds no pause key and plays back to the same values, and the record is saved.
+TEST(Runner, PauseKeysRecordAStillClockAndQuitFromThePause) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "fangorama-runner-pause-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "files");
+    // Passes paused; the last pause lasts to the pass that quits.
+    struct Pause {
+        int from, to;
+    } pauses[] = {{40, 160}, {700, 1000}, {1500, 1801}};
+    std::ofstream(dir / "keys.txt") << "0:press:enter 40:press:p 160:press:p 700:press:pause 1000:tap:pause\n"
+                                       "1500:press:p\n";
+
+    ASSERT_EQ(runFrom(dir, "--autoplay --frames 1800 --no-draw --keys keys.txt --appdir files --record run.replay",
+                      "record.json"),
+              0)
+        << readAll(dir / "record.json");
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(loadReplay((dir / "run.replay").string(), replay, error)) << error;
+    for (const Pause& p : pauses) {
+        int last = replay.frames[p.from - 1].time;
+        EXPECT_GT(last, replay.frames[p.from - 2].time);
+        for (int i = p.from; i < p.to && i < static_cast<int>(replay.frames.size()); i++)
+            ASSERT_EQ(replay.frames[i].time, last) << "pass " << i;
+        if (p.to < static_cast<int>(replay.frames.size())) {
+            EXPECT_GE(replay.frames[p.to].time, last + 16) << "pass " << p.to;
+            EXPECT_LE(replay.frames[p.to].time, last + 17) << "pass " << p.to;
+        }
+    }
+    for (const ReplayFrame& f : replay.frames)
+        for (const ReplayEvent& e : f.events) EXPECT_TRUE(e.key != 80 && e.key != 19) << "a pause key recorded";
+
+    std::string record = readAll(dir / "record.json");
+    EXPECT_NE(record.find("\"quit\":true"), std::string::npos) << record;
+    EXPECT_EQ(record.find("\"hiScore\":0,"), std::string::npos) << record;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "files" / "settings"));
+
+    ASSERT_EQ(runFrom(dir, "--replay run.replay", "replay.json"), 0) << readAll(dir / "replay.json");
+    std::string replayed = readAll(dir / "replay.json");
+    // The replay's own temporary folder differs; the run values do not.
+    auto values = [](const std::string& json) { return json.substr(0, json.find("\"appDir\"")); };
+    EXPECT_EQ(values(replayed), values(record));
+    std::filesystem::remove_all(dir);
+}

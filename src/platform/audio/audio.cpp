@@ -22,6 +22,7 @@ struct ChannelSlot {
 
 Backend layerBackend = Backend::Headless;
 bool deviceOpen = false;
+bool muted = false;
 std::vector<std::string> silentOffered{silentDriverName};
 std::vector<std::string> silentFailing;
 std::string openDriver;
@@ -80,6 +81,7 @@ void audioLayerInit(Backend backend) {
     closeDevice();
     mixerStopAhead();
     layerBackend = backend;
+    muted = false;
     silentOffered = {silentDriverName};
     silentFailing.clear();
 }
@@ -102,6 +104,13 @@ void audioLayerPause(bool paused) {
         mixerPause(paused);
     }
 }
+
+void setSoundMuted(bool on) {
+    muted = on;
+    if (deviceOpen && mixerBackend()) mixerMute(muted);
+}
+
+bool soundMuted() { return muted; }
 
 void audioLayerFramePresented() {
     if (deviceOpen && mixerBackend()) {
@@ -142,6 +151,7 @@ bool setAudioDriver(const std::string& name) {
     }
     deviceOpen = true;
     openDriver = name;
+    if (mixerBackend()) mixerMute(muted);
     return true;
 }
 

@@ -23,3 +23,7 @@ void setChannelVolume(Channel channel, float volume);
 void stopChannel(Channel channel);
 bool channelPlaying(Channel channel);  // false for a stale or empty handle
 float soundSeconds(Sound* sound);      // length of one pass, for tests and tools
+// Mute: every sound goes on playing in silence (a master gain of 0), so unmuting picks up
+// where the sounds are. Kept across device changes.
+void setSoundMuted(bool muted);
+bool soundMuted();

@@ -70,6 +70,7 @@ void mixerVolume(int slot, float volume);
 void mixerStop(int slot);
 bool mixerPlaying(int slot);
 void mixerPause(bool paused);  // every channel, and those started while paused
+void mixerMute(bool muted);    // the master gain: 0 or full
 void mixerFramePresented();
 
 // The silent backend decodes without a device: WAV through SDL's loader, Ogg Vorbis through

@@ -490,6 +490,8 @@ void mixerPause(bool paused) {
     }
 }
 
+void mixerMute(bool muted) { Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME); }
+
 void mixerClose() {
     channelsPaused = false;
     holdDecoding = false;

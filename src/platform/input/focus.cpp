@@ -1,6 +1,6 @@
-// The pause while the window has no focus or is minimised: the game's clock stands still, so
-// the frame loop owes no time and runs no logic; sounds pause and resume where they were; held
-// keys go up; every presented frame is dimmed with "PAUSA" written over it.
+// The pause: while the window has no focus or is minimised, or while the player keeps it
+// paused, the game's clock stands still, so the frame loop owes no time and runs no logic;
+// sounds pause and resume where they were; held keys go up. The game draws the pause screen.
 #include <SDL.h>
 
 #include "platform/audio/audio_layer.h"
@@ -13,10 +13,12 @@ namespace {
 
 bool focusLost = false;
 bool minimised = false;
+bool playerPause = false;
 bool paused = false;
+bool startPauses = false;
 
 void update() {
-    bool now = focusLost || minimised;
+    bool now = focusLost || minimised || playerPause;
     if (now == paused) return;
     paused = now;
     pauseClock(paused);
@@ -24,64 +26,30 @@ void update() {
     if (paused) releaseAllKeys();
 }
 
-// "PAUSA" in block letters, 5 by 7 cells each.
-const char* const glyphP[7] = {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."};
-const char* const glyphA[7] = {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"};
-const char* const glyphU[7] = {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."};
-const char* const glyphS[7] = {".####", "#....", "#....", ".###.", "....#", "....#", "####."};
-const char* const* const word[] = {glyphP, glyphA, glyphU, glyphS, glyphA};
-
-constexpr int letters = sizeof word / sizeof word[0];
-constexpr int cell = 14;      // pixels per block
-constexpr int outline = 4;    // dark rim around the letters
-constexpr int letterGap = 2;  // blocks between letters
-constexpr int wordLeft = (canvasWidth - (letters * 5 + (letters - 1) * letterGap) * cell) / 2;
-constexpr int wordTop = 470;  // below the title's panel, above the ground
-
-bool filled(int letter, int row, int col) {
-    return row >= 0 && row < 7 && col >= 0 && col < 5 && word[letter][row][col] == '#';
-}
-
-enum class Layer { Outline, Fill, Highlight, Shadow };
-
-// One layer of every block: the dark rim, the flat fill, a highlight along the edges lit from
-// above and a shadow along the lower and right edges.
-void drawLayer(Layer layer, SDL_Color colour) {
-    for (int l = 0; l < letters; l++) {
-        for (int row = 0; row < 7; row++) {
-            for (int col = 0; col < 5; col++) {
-                if (!filled(l, row, col)) continue;
-                int x = wordLeft + (l * (5 + letterGap) + col) * cell;
-                int y = wordTop + row * cell;
-                SDL_Rect r = {x, y, cell, cell};
-                if (layer == Layer::Outline) {
-                    r = {x - outline, y - outline, cell + 2 * outline, cell + 2 * outline};
-                } else if (layer == Layer::Highlight) {
-                    if (filled(l, row - 1, col)) continue;
-                    r.h = 3;
-                } else if (layer == Layer::Shadow) {
-                    if (!filled(l, row + 1, col)) {
-                        SDL_Rect bottom = {x, y + cell - 4, cell, 4};
-                        overlayFill(&bottom, colour);
-                    }
-                    if (filled(l, row, col + 1)) continue;
-                    r = {x + cell - 3, y, 3, cell};
-                }
-                overlayFill(&r, colour);
-            }
-        }
-    }
-}
-
 }  // namespace
 
 void resetFocus() {
     focusLost = false;
     minimised = false;
+    playerPause = false;
     paused = false;
+    startPauses = false;
 }
 
 bool platformPaused() { return paused; }
+
+void setPlayerPause(bool on) {
+    playerPause = on;
+    update();
+}
+
+void togglePlayerPause() { setPlayerPause(!playerPause); }
+
+bool playerPaused() { return playerPause; }
+
+void setStartPauses(bool pauses) { startPauses = pauses; }
+
+bool startPausesNow() { return startPauses; }
 
 void focusWindowEvent(const SDL_WindowEvent& event) {
     // A window closed by a display switch still reports its focus going; only ours counts. A
@@ -106,14 +74,6 @@ void focusWindowEvent(const SDL_WindowEvent& event) {
 void headlessSetFocus(bool focused) {
     focusLost = !focused;
     update();
-}
-
-void drawPauseOverlay() {
-    overlayFill(nullptr, SDL_Color{0, 0, 0, 150});
-    drawLayer(Layer::Outline, SDL_Color{20, 12, 30, 255});
-    drawLayer(Layer::Fill, SDL_Color{255, 206, 40, 255});
-    drawLayer(Layer::Highlight, SDL_Color{255, 240, 150, 255});
-    drawLayer(Layer::Shadow, SDL_Color{214, 128, 20, 255});
 }
 
 void pauseWait() {

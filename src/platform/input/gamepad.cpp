@@ -26,8 +26,9 @@ struct Pad {
     SDL_JoystickID id = -1;
     bool buttons[SDL_CONTROLLER_BUTTON_MAX] = {};
     bool stickLeft = false, stickRight = false, stickUp = false;
-    int backSince = 0;      // clock reading when Back went down
-    bool backLong = false;  // Back has been held long enough to mean Escape
+    int backSince = 0;          // clock reading when Back went down
+    bool backLong = false;      // Back has been held long enough to mean Escape
+    bool startPausing = false;  // Start went down as the pause: it holds no key until let go
     bool holding[padKeyCount] = {};
 };
 
@@ -116,6 +117,19 @@ void gamepadEvent(const SDL_Event& event) {
         int button = event.cbutton.button;
         if (!pad || button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) break;
         bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        if (button == SDL_CONTROLLER_BUTTON_START) {
+            // During play Start pauses and resumes; elsewhere it stands for Enter.
+            if (down && !pad->buttons[button] && !pad->startPausing && startPausesNow()) {
+                pad->startPausing = true;
+                togglePlayerPause();
+                break;
+            }
+            if (!down && pad->startPausing) {
+                pad->startPausing = false;
+                break;
+            }
+            if (pad->startPausing) break;
+        }
         if (button == SDL_CONTROLLER_BUTTON_BACK && down && !pad->buttons[button]) pad->backSince = liveMillis();
         if (button == SDL_CONTROLLER_BUTTON_BACK && !down) pad->backLong = false;
         pad->buttons[button] = down;

@@ -52,6 +52,11 @@ void release(int key) {
 
 void keyboardPress(int key) {
     if (!validKey(key)) return;
+    // The pause keys work the pause at once and are no key the game reads.
+    if (key == KeyP || key == KeyPause) {
+        togglePlayerPause();
+        return;
+    }
     keyboardHeld[key] = true;
     press(key);
 }

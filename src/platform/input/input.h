@@ -4,12 +4,15 @@
 // Windows virtual-key codes, the ones the game reads.
 enum : int {
     KeyEnter = 13,
+    KeyPause = 19,
     KeyEscape = 27,
     KeySpace = 32,
     KeyLeft = 37,
     KeyUp = 38,
     KeyRight = 39,
     KeyI = 73,
+    KeyM = 77,
+    KeyP = 80,
     KeyF10 = 121,
     KeyF11 = 122,
 };
@@ -21,11 +24,19 @@ void flushKeys();     // forgets every hit count and held state
 bool appTerminate();  // the window's close button has been pressed
 // A key pressed and released before a pass reads it still reads as held for that one pass.
 // Gamepads feed the same keys: D-pad and left stick Left, Right and Up; A Up; X and B Space;
-// Start Enter; Back held for a second Escape.
+// Start Enter (or the pause, see below); Back held for a second Escape.
 
-// While the window has no focus or is minimised the game is paused: milliSecs() stands still,
-// sounds pause, held keys go up and each presented frame is dimmed with "PAUSA" on it.
+// While the window has no focus or is minimised, or while the player keeps the game paused, the
+// game is paused: milliSecs() stands still, sounds pause and held keys go up. The game draws
+// its pause screen while this is true.
 bool platformPaused();
+// The player's pause. P and Pause toggle it as they are pressed (the game never sees them as
+// keys, as it never sees the focus come and go), and so does a pad's Start while the game says
+// Start pauses; otherwise Start stands for Enter.
+void setPlayerPause(bool on);
+void togglePlayerPause();
+bool playerPaused();
+void setStartPauses(bool pauses);  // true during play, false on the title and game-over screens
 
 // ---- headless controls -----------------------------------------------------------------------
 

@@ -23,5 +23,5 @@ void closeGamepads();
 // ---- focus.cpp ----
 void resetFocus();  // platform start: focused, not minimised
 void focusWindowEvent(const SDL_WindowEvent& event);
-void drawPauseOverlay();  // dims the frame and writes PAUSA
-void pauseWait();         // desktop while paused: sleep until an event
+bool startPausesNow();  // a pad's Start pauses rather than standing for Enter
+void pauseWait();       // desktop while paused: sleep until an event

@@ -506,14 +506,6 @@ void canvasDrawTriangles(const CanvasTexture* texture, SDL_BlendMode mode, const
     }
 }
 
-void canvasFillRect(const SDL_Rect& rect, SDL_Color colour, SDL_BlendMode mode) {
-    if (!canvasIsOpen()) return;
-    readyBack();
-    int x0 = std::clamp(rect.x, 0, canvasW), x1 = std::clamp(rect.x + rect.w, 0, canvasW);
-    int y0 = std::clamp(rect.y, 0, canvasH), y1 = std::clamp(rect.y + rect.h, 0, canvasH);
-    for (int y = y0; y < y1; y++) fillSpan(&back[static_cast<size_t>(y) * canvasW], x0, x1, colourWord(colour), mode);
-}
-
 void canvasPresent(std::vector<uint32_t>& presented) {
     readyBack();
     presented.swap(back);

@@ -117,23 +117,6 @@ bool displayDrawing() { return drawingEnabled && displayOpen(); }
 bool displaySoftware() { return softwareCanvas; }
 bool displayOpen() { return renderer || softwareCanvas; }
 
-void overlayFill(const SDL_Rect* rect, SDL_Color colour) {
-    if (softwareCanvas) {
-        canvasFillRect(rect ? *rect : SDL_Rect{0, 0, openWidth, openHeight}, colour, SDL_BLENDMODE_BLEND);
-        return;
-    }
-    if (!renderer) return;
-    // Straight on the renderer after the frame's batch, leaving the game's clip as it was.
-    SDL_Rect clip;
-    bool clipped = SDL_RenderIsClipEnabled(renderer);
-    SDL_RenderGetClipRect(renderer, &clip);
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderFillRect(renderer, rect);
-    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-}
-
 void setWindowTitle(const std::string& title) { windowTitle = title; }
 
 bool graphics(int width, int height, int depth, int hertz, int flags) {
@@ -191,7 +174,6 @@ void flip(int sync) {
     if (!displayOpen()) return;
     drawEndFrame();
     if (!drawingEnabled) return;
-    if (platformPaused()) drawPauseOverlay();
     if (softwareCanvas) {
         canvasPresent(presented);
         return;

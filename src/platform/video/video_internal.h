@@ -15,7 +15,6 @@ bool displayDrawing();            // false while headless drawing is switched of
 bool displaySoftware();           // the headless software canvas is open (no SDL renderer)
 bool displayOpen();               // a desktop, headless OpenGL or software canvas is open
 void closeDisplayForShutdown();
-void overlayFill(const SDL_Rect* rect, SDL_Color colour);  // over the whole frame, no clip; nullptr: all
 
 // ---- draw.cpp: the vertex batch ----
 // Every texture the platform makes keeps a white block at texels (0..3, 0..3), so shapes can
@@ -63,7 +62,6 @@ void canvasSetClip(const SDL_Rect& rect);
 // Triangles of the index list (three indices each), one colour per triangle: its first corner's.
 void canvasDrawTriangles(const CanvasTexture* texture, SDL_BlendMode mode, const SDL_Vertex* vertices,
                          const int* indices, int count);
-void canvasFillRect(const SDL_Rect& rect, SDL_Color colour, SDL_BlendMode mode);  // unclipped: the pause overlay
 // The frame goes to presented; the next frame starts from it unless cleared.
 void canvasPresent(std::vector<uint32_t>& presented);
 void canvasSetShapePaths(bool enabled);  // tests: rectangles and ovals as plain triangles, to compare

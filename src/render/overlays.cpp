@@ -1,0 +1,90 @@
+// What is drawn over the game's own frame, outside its rules: the pause screen (the frame
+// dimmed, "PAUSA" in large block letters) and the small marker while the sound is muted.
+#include "platform/platform.h"
+#include "render/render.h"
+
+namespace {
+
+const char* const pauseWord = "PAUSA";
+constexpr int letters = 5;
+constexpr int cell = 14;      // pixels per block
+constexpr int outline = 4;    // dark rim around the letters
+constexpr int letterGap = 2;  // blocks between letters
+constexpr int wordLeft = (canvasWidth - (letters * 5 + (letters - 1) * letterGap) * cell) / 2;
+constexpr int wordTop = 470;  // below the title's panel, above the ground
+
+bool filled(int letter, int row, int col) {
+    return letter >= 0 && letter < letters && blockCellLit(pauseWord[letter], row, col);
+}
+
+enum class Layer { Outline, Fill, Highlight, Shadow };
+
+void rect(int x, int y, int w, int h) {
+    drawRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+}
+
+// One layer of every block: the dark rim, the flat fill, a highlight along the edges lit from
+// above and a shadow along the lower and right edges.
+void drawLayer(Layer layer) {
+    for (int l = 0; l < letters; l++) {
+        for (int row = 0; row < 7; row++) {
+            for (int col = 0; col < 5; col++) {
+                if (!filled(l, row, col)) continue;
+                int x = wordLeft + (l * (5 + letterGap) + col) * cell;
+                int y = wordTop + row * cell;
+                switch (layer) {
+                case Layer::Outline: rect(x - outline, y - outline, cell + 2 * outline, cell + 2 * outline); break;
+                case Layer::Fill: rect(x, y, cell, cell); break;
+                case Layer::Highlight:
+                    if (!filled(l, row - 1, col)) rect(x, y, cell, 3);
+                    break;
+                case Layer::Shadow:
+                    if (!filled(l, row + 1, col)) rect(x, y + cell - 4, cell, 4);
+                    if (!filled(l, row, col + 1)) rect(x + cell - 3, y, 3, cell);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void drawPauseScreen() {
+    setAlpha(150.0f / 255.0f);
+    setColor(0, 0, 0);
+    rect(0, 0, canvasWidth, canvasHeight);
+    setAlpha(1.0f);
+    setColor(20, 12, 30);
+    drawLayer(Layer::Outline);
+    setColor(255, 206, 40);
+    drawLayer(Layer::Fill);
+    setColor(255, 240, 150);
+    drawLayer(Layer::Highlight);
+    setColor(214, 128, 20);
+    drawLayer(Layer::Shadow);
+}
+
+// A loudspeaker with a red cross, in the bottom right corner on the ground, away from the HUD.
+void drawMuteMarker() {
+    constexpr int x = canvasWidth - 62, y = canvasHeight - 46;
+    setAlpha(0.7f);
+    setColor(12, 17, 30);
+    rect(x - 6, y - 6, 56, 40);
+    setAlpha(1.0f);
+    setColor(235, 238, 245);
+    rect(x, y + 9, 8, 10);                                                   // the box
+    for (int i = 0; i < 10; i++) rect(x + 8 + i, y + 9 - i, 1, 10 + 2 * i);  // the cone
+    setColor(240, 60, 50);
+    for (int i = 0; i < 13; i++) {
+        rect(x + 24 + 2 * i, y + 2 + 2 * i, 3, 3);
+        rect(x + 48 - 2 * i, y + 2 + 2 * i, 3, 3);
+    }
+}
+
+}  // namespace
+
+void drawOverlays() {
+    setViewport(0, 0, canvasWidth, canvasHeight);
+    if (platformPaused()) drawPauseScreen();
+    if (soundMuted()) drawMuteMarker();
+    setColor(255, 255, 255);
+}
