@@ -228,7 +228,7 @@ TEST_F(SoundLayer, MixerBackendKeepsTheSameContract) {
 
 // What the device gets, through SDL's "disk" output (it writes the samples to a file in real
 // time): a quiet sound at its own level, and three loud ones at once held under -1 dBFS by the
-// master limiter rather than clamped.
+// master limiter rather than clamped; muted, nothing at all.
 TEST_F(SoundLayer, MixerOutputIsLimitedNotClipped) {
     const std::string path = FANGORAMA_BINARY_DIR "/limiter_disk_output.raw";
     std::remove(path.c_str());
@@ -239,9 +239,11 @@ TEST_F(SoundLayer, MixerOutputIsLimitedNotClipped) {
         const std::vector<unsigned char>* bytes;
         int copies;
         int lowest, highest;  // the output's peak
+        bool muted = false;
     } cases[] = {
         {"one quiet sound", &quiet, 1, 0x0800, 0x0800},
         {"three loud sounds", &loud, 3, 29000, 29205},  // -1 dBFS is 29204.6
+        {"three loud sounds, muted", &loud, 3, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,6 +251,7 @@ TEST_F(SoundLayer, MixerOutputIsLimitedNotClipped) {
         setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
         audioLayerShutdown();
         audioLayerInit(Backend::Desktop);
+        setSoundMuted(c.muted);
         bool opened = setAudioDriver("disk");
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!opened) {

@@ -490,7 +490,7 @@ void mixerPause(bool paused) {
     }
 }
 
-void mixerMute(bool muted) { Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME); }
+void mixerMute(bool muted) { Mix_MasterVolume(muted ? 0 : mixHeadroomVolume); }
 
 void mixerClose() {
     channelsPaused = false;
