@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
         replay.start = frameLoop.lastTime;
         platformSetFrameInput(true, collectEvent);
     }
+    bool firstPass = true;
     while (true) {
         if (recording) {
             passEvents.clear();
@@ -126,6 +127,11 @@ int main(int argc, char** argv) {
             replay.frames.push_back({milliSecs(), passEvents});
         }
         if (!framePass()) break;
+        if (firstPass) {
+            noteStartupStep("first frame");
+            reportStartupSteps();
+            firstPass = false;
+        }
     }
     if (recording) platformSetFrameInput(false, nullptr);
     platformShutdown();

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds the game for 64-bit Windows on Debian with MinGW-w64 and writes
-#   dist/fangorama-<version>-win64.zip
-# holding fangorama.exe (the game, no console window), fangorama-sim.exe (the headless runner,
-# for bug reports), README.txt and the licences of the libraries linked in. Installs what it
+#   dist/fangorama-<version>-win64.zip        the portable copy: fangorama.exe (the game, no
+#                                            console window), fangorama-sim.exe (the headless
+#                                            runner, for bug reports), README.txt and the
+#                                            licences of the libraries linked in
+#   dist/fangorama-<version>-win64-setup.exe  the installer (cpack -G NSIS): the game, README.txt
+#                                            and the licences, a Start menu shortcut, an uninstaller
+# Both executables carry their icon, version information and manifest. Installs what it
 # needs with apt-get; the libraries are built from Debian's source packages once and cached
 # (scripts/deps/win64-libs.sh), so later builds only compile the game.
 # Environment: FANGORAMA_DEPS_CACHE (the cache root), FANGORAMA_JOBS (parallel jobs),
@@ -15,6 +19,7 @@ root=$PWD
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build pkg-config zip
   dpkg-dev libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libvorbis-dev
+  nsis python3 python3-cairo python3-numpy python3-fonttools  # the installer; the icon is drawn from the game's art
 )
 deps_install_packages "${packages[@]}"
 
@@ -41,8 +46,15 @@ done
 cp "$prefix"/licenses/* "$stage/licenses/"
 # The threads library of the MinGW-w64 runtime is linked in too.
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/mingw-w64-runtime-debian-copyright"
-# Windows' Notepad wants CR LF.
-sed "s/@VERSION@/$version/; s/\$/\r/" scripts/windows/README.txt >"$stage/README.txt"
+# With CR LF line ends, for Windows' Notepad (made by the build).
+cp build-windows/game/README.txt "$stage/README.txt"
 rm -f "dist/$name.zip"
 (cd build-windows && zip -q -r -9 -X "../dist/$name.zip" "$name")
 echo "build-windows: dist/$name.zip ($(du -k "dist/$name.zip" | cut -f1) KiB)"
+
+setup=$name-setup.exe
+rm -rf build-windows/installer "dist/$setup"
+(cd build-windows/game && cpack -G NSIS -B "$root/build-windows/installer" >"$root/build-windows/cpack.log") ||
+  { cat build-windows/cpack.log >&2; exit 1; }
+mv "build-windows/installer/$setup" dist/
+echo "build-windows: dist/$setup ($(du -k "dist/$setup" | cut -f1) KiB)"

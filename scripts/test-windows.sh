@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Tests the Windows build (dist/fangorama-*-win64.zip, from scripts/build-windows.sh) under Wine
-# on a private X server:
+# Tests the Windows build (dist/fangorama-*-win64.zip and dist/fangorama-*-win64-setup.exe, from
+# scripts/build-windows.sh) under Wine on a private X server:
+#  0. both executables carry the icon (16 to 256 px), the version information and the manifest
+#     that declares per-monitor DPI awareness (read back with wrestool);
 #  1. the game starts from the unpacked zip, shows the title (screenshot), takes Enter, plays,
 #     keeps its record in the settings file and quits on Escape with exit status 0;
+#  1b. the installer, silent in the fresh prefix: the files, the Start menu shortcut and the
+#     entry in Apps & features; the game started from the shortcut's target keeps its record
+#     in %APPDATA%\Fangorama, not in its program folder; a silent uninstall removes the files,
+#     the shortcut and the entry and leaves the record, which a reinstalled game finds; on a
+#     display scaled to 150 % the window still fits the screen (screenshot);
 #  2. the headless runner keeps a record across runs (the settings file replaced in place, a
 #     killed copy's temporary file removed), keeps it in %APPDATA%\Fangorama when the settings
 #     file cannot be read, and two copies saving in one folder at once keep the higher record;
@@ -26,11 +33,14 @@ fail() {
 }
 note() { echo "test-windows: $*"; }
 
-packages=(wine wine64 xvfb xdotool x11-apps unzip python3)
+packages=(wine wine64 xvfb xdotool x11-apps unzip python3 icoutils)
 deps_install_packages "${packages[@]}" || fail "could not install ${packages[*]}"
 
 zip=$(ls -t "$root"/dist/fangorama-*-win64.zip 2>/dev/null | head -n1)
 [ -n "$zip" ] || fail "no dist/fangorama-*-win64.zip (run scripts/build-windows.sh first)"
+setup=${zip%.zip}-setup.exe
+[ -f "$setup" ] || fail "no ${setup#$root/} beside the zip (run scripts/build-windows.sh first)"
+version=$(basename "$zip" | sed 's/^fangorama-\(.*\)-win64\.zip$/\1/')
 [ -x "$linux_sim" ] || fail "'$linux_sim' is not the Linux fangorama-sim (build it first)"
 linux_sim=$(cd "$(dirname "$linux_sim")" && pwd)/$(basename "$linux_sim")
 
@@ -56,9 +66,32 @@ done
 note "${zip#$root/}: $(du -k "$zip" | cut -f1) KiB"
 unzip -l "$zip" | sed 's/^/  /'
 
+# ---- 0. the executables' resources ----------------------------------------------------------
+for exe in fangorama fangorama-sim; do
+  file=$game/$exe.exe
+  wrestool -x -t14 "$file" >"$work/$exe.ico" 2>/dev/null && [ -s "$work/$exe.ico" ] || fail "$exe.exe has no icon"
+  sizes=$(icotool -l "$work/$exe.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' ')
+  [ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "$exe.exe: icon sizes '$sizes', not 16 to 256"
+  wrestool -x --raw -t16 "$file" >"$work/$exe.version" 2>/dev/null || fail "$exe.exe has no version information"
+  python3 scripts/windows/readback.py version "$work/$exe.version" >"$out/$exe-version.txt" ||
+    fail "$exe.exe: unreadable version information"
+  for want in "ProductName=Fangorama" "ProductVersion=$version" "FileVersion=$version" \
+    "FixedFileVersion=$version.0" "OriginalFilename=$exe.exe"; do
+    grep -qxF "$want" "$out/$exe-version.txt" || fail "$exe.exe: no $want in $(tr '\n' ' ' <"$out/$exe-version.txt")"
+  done
+  grep -q '^LegalCopyright=Copyright' "$out/$exe-version.txt" || fail "$exe.exe: no copyright"
+  wrestool -x --raw -t24 "$file" >"$out/$exe.manifest" 2>/dev/null || fail "$exe.exe has no manifest"
+  grep -q '<dpiAwareness[^>]*>PerMonitorV2' "$out/$exe.manifest" && grep -q '<dpiAware[^>]*>true/pm<' "$out/$exe.manifest" ||
+    fail "$exe.exe: the manifest declares no per-monitor DPI awareness"
+  grep -q 'requestedExecutionLevel level="asInvoker"' "$out/$exe.manifest" || fail "$exe.exe: the manifest asks for more rights"
+done
+note "resources: icons of $sizes px, version $version, per-monitor DPI awareness in both executables"
+
 # A fresh Wine prefix for this run; no prompts for Mono or Gecko, no debug chatter.
-export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+# No menu entries or file associations of Wine's written into the user's desktop either.
+export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
 export SDL_AUDIODRIVER=dummy
+export FANGORAMA_STARTUP_TIMES=1  # the game prints its start-up steps' times
 t0=$SECONDS
 wineboot --init >"$out/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$out/wineboot.log")"
 wineserver -w
@@ -83,44 +116,40 @@ key() {  # key NAME SECONDS: holds a key, as the game reads most keys as held
   xdotool keyup "$1"
 }
 
-# An old plain-text record is carried over into the settings file at start.
-printf '1234\r\n' >"$game/hiscore.txt"
-start_ms=$(date +%s%3N)
-(cd "$game" && exec wine fangorama.exe) >"$out/game.log" 2>&1 &
-GAME_PID=$!
-window=""
-for _ in $(seq 600); do
-  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$out/game.log")"
-  window=$(xdotool search --name "^${TITLE}\$" 2>/dev/null | head -n1)
-  [ -n "$window" ] && shot title && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no drawn window titled '$TITLE' within 60 s"
-note "first frame $(($(date +%s%3N) - start_ms)) ms after start (build-windows/test/title.png)"
-xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-sleep 1
-shot title || fail "the title screen is black"
-key Return 0.3
-for i in 1 2 3 4 5 6; do
-  xdotool keydown space
-  key Up 0.3
+# start_game DIR EXE NAME: starts DIR/EXE (a Unix path) from DIR, waits for its drawn window
+# (window, build-windows/test/NAME.png) and focuses it.
+start_game() {
+  local start_ms
+  start_ms=$(date +%s%3N)
+  (cd "$1" && exec wine "$2") >"$out/$3.log" 2>&1 &
+  GAME_PID=$!
+  window=""
+  for _ in $(seq 600); do
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$out/$3.log")"
+    window=$(xdotool search --name "^${TITLE}\$" 2>/dev/null | head -n1)
+    [ -n "$window" ] && shot "$3" && break
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no drawn window titled '$TITLE' within 60 s"
+  local shown=$(($(date +%s%3N) - start_ms))
+  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
   sleep 1
-  xdotool keyup space
-done
-shot play || fail "the game screen is black"
-kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while playing: $(cat "$out/game.log")"
-key Escape 0.5
-for _ in $(seq 100); do
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not quit within 10 s of Escape"
-wait "$GAME_PID"
-status=$?
-GAME_PID=""
-[ "$status" -eq 0 ] || fail "the game exited with status $status: $(cat "$out/game.log")"
-cmp -s "$out/title.png" "$out/play.png" && fail "Enter did not start a game (the screen did not change)"
-
+  note "first frame $shown ms after start (build-windows/test/$3.png); inside the game: $(tr -d '\r' <"$out/$3.log" | sed -n 's/^fangorama: start-up steps (ms): //p')"
+  shot "$3" || fail "the title screen is black"
+}
+quit_game() {  # Escape; the game must end within 10 s with status 0
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended early: $(cat "$out"/*.log)"
+  key Escape 0.5
+  for _ in $(seq 100); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not quit within 10 s of Escape"
+  wait "$GAME_PID"
+  local status=$?
+  GAME_PID=""
+  [ "$status" -eq 0 ] || fail "the game exited with status $status"
+}
 # The settings file: two words that decode to the same record.
 record() {
   python3 - "$1" <<'PY'
@@ -133,6 +162,28 @@ if v < 0 or (w0 ^ 0x3A5C96E1 ^ 0x6D1B47F2) != w1: sys.exit("settings does not de
 print(v)
 PY
 }
+write_record() {  # write_record FILE VALUE
+  python3 -c 'import struct, sys; open(sys.argv[1], "wb").write(struct.pack("<ii", int(sys.argv[2]) ^ 0x3A5C96E1, int(sys.argv[2]) ^ 0x6D1B47F2))' "$1" "$2"
+}
+
+# Wine's own start and the loading of the executable, without the game's start-up.
+t=$(date +%s%3N)
+wine "$game/fangorama.exe" --version >"$out/version.txt" 2>&1 || fail "fangorama.exe --version failed: $(cat "$out/version.txt")"
+note "Wine starts fangorama.exe --version and ends it in $(($(date +%s%3N) - t)) ms"
+
+# An old plain-text record is carried over into the settings file at start.
+printf '1234\r\n' >"$game/hiscore.txt"
+start_game "$game" fangorama.exe title
+key Return 0.3
+for i in 1 2 3 4 5 6; do
+  xdotool keydown space
+  key Up 0.3
+  sleep 1
+  xdotool keyup space
+done
+shot play || fail "the game screen is black"
+quit_game
+cmp -s "$out/title.png" "$out/play.png" && fail "Enter did not start a game (the screen did not change)"
 [ -f "$game/settings" ] || fail "the game wrote no settings file"
 saved=$(record "$game/settings") || fail "bad settings file"
 [ "$saved" -ge 1234 ] || fail "the settings file holds $saved, not the record 1234"
@@ -140,6 +191,83 @@ for report in resources_debug.txt audio_debug.txt; do
   [ -s "$game/$report" ] || fail "the game wrote no $report"
 done
 note "game: title, play and quit passed; record $saved kept in the settings file"
+
+# ---- 1b. the installer ----------------------------------------------------------------------
+unix_path() {  # C:\x\y -> the same file under the prefix
+  local p=${1//\\//}
+  echo "$WINEPREFIX/drive_c/${p#[Cc]:/}"
+}
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Fangorama'
+reg_value() {  # reg_value NAME: the value in the game's uninstall entry, empty when missing
+  wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 \{1,\}REG_[A-Z_]* \{1,\}//p"
+}
+install_game() {
+  timeout 120 wine "$setup" /S >"$out/setup.log" 2>&1 || fail "the silent install failed: $(cat "$out/setup.log")"
+}
+install_game
+profile=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n1)
+appdata=$profile/AppData/Roaming/Fangorama
+lnk="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Fangorama.lnk"
+[ -f "$lnk" ] || fail "no Start menu shortcut (Programs/Fangorama.lnk): $(find "$profile" -name '*.lnk')"
+python3 scripts/windows/readback.py shortcut "$lnk" >"$out/shortcut.txt" || fail "unreadable shortcut"
+target=$(sed -n 's/^Target=//p' "$out/shortcut.txt")
+installed=$(dirname "$(unix_path "$target")")
+[ "$installed" = "$profile/AppData/Local/Programs/Fangorama" ] ||
+  fail "the shortcut starts '$target', not fangorama.exe in %LOCALAPPDATA%\\Programs\\Fangorama"
+grep -qi '^Icon=.*fangorama\.exe$' "$out/shortcut.txt" || fail "the shortcut has not the game's icon: $(cat "$out/shortcut.txt")"
+for f in fangorama.exe README.txt installed.txt Uninstall.exe licenses/libsdl2-LICENSE.txt; do
+  [ -f "$installed/$f" ] || fail "$f was not installed: $(ls -R "$installed")"
+done
+: >"$out/registry.txt"
+for name in DisplayName DisplayVersion Publisher DisplayIcon InstallLocation UninstallString QuietUninstallString EstimatedSize; do
+  value=$(reg_value "$name")
+  [ -n "$value" ] || fail "the uninstall entry has no $name: $(wine reg query "$uninstall_key" 2>&1 | tr -d '\r')"
+  echo "$name = $value" >>"$out/registry.txt"
+done
+[ "$(reg_value DisplayVersion)" = "$version" ] || fail "the uninstall entry says version $(reg_value DisplayVersion)"
+note "installer: $(du -k "$setup" | cut -f1) KiB; files, shortcut and uninstall entry in place:"
+sed 's/^/  /' "$out/registry.txt"
+
+# The installed game keeps its files in %APPDATA%\Fangorama, where a record is waiting.
+mkdir -p "$appdata"
+write_record "$appdata/settings" 4321
+start_game "$(unix_path "$(sed -n 's/^WorkingDir=//p' "$out/shortcut.txt")")" "$target" installed-title
+quit_game
+[ "$(record "$appdata/settings")" = 4321 ] || fail "the installed game did not keep the record 4321 in %APPDATA%\\Fangorama"
+[ -s "$appdata/resources_debug.txt" ] || fail "the installed game wrote no reports into %APPDATA%\\Fangorama"
+leftovers=$(ls "$installed" | grep -E '^(settings|hiscore\.txt|.*_debug\.txt)$')
+[ -z "$leftovers" ] || fail "the installed game wrote $leftovers into its program folder"
+
+# The silent uninstall (the entry's own command) removes the program, the shortcut and the entry.
+uninstall=$(reg_value QuietUninstallString)  # "C:\...\Uninstall.exe" /S
+uninstaller=${uninstall#\"}
+uninstaller=${uninstaller%%\"*}
+# shellcheck disable=SC2086  # the arguments are words
+timeout 60 wine "$uninstaller" ${uninstall##*\"} >"$out/uninstall.log" 2>&1 || fail "the silent uninstall failed: $(cat "$out/uninstall.log")"
+timeout 60 wineserver -w || fail "the uninstaller did not end within 60 s"  # it goes on in a copy of itself
+[ -e "$installed" ] && fail "the uninstall left the program folder: $(ls -R "$installed")"
+[ -e "$lnk" ] && fail "the uninstall left the Start menu shortcut"
+wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall left the entry in Apps & features"
+[ "$(record "$appdata/settings")" = 4321 ] || fail "the uninstall did not leave the record in %APPDATA%\\Fangorama"
+note "uninstaller: program, shortcut and entry removed, the record 4321 left in %APPDATA%\\Fangorama"
+
+# Reinstalled, on a display scaled to 150 %: the game finds the record and its window fits.
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
+  fail "cannot set the display scaling"
+install_game
+rm -f "$appdata/resources_debug.txt"
+start_game "$installed" fangorama.exe installed-title-150
+eval "$(xdotool getwindowgeometry --shell "$window")"
+note "window at 150 %: ${WIDTH}x${HEIGHT} on the 1600x900 screen"
+[ "$WIDTH" -le 1600 ] && [ "$HEIGHT" -le 900 ] || fail "at 150 % the window (${WIDTH}x${HEIGHT}) does not fit the screen"
+quit_game
+[ -s "$appdata/resources_debug.txt" ] || fail "the reinstalled game did not use %APPDATA%\\Fangorama"
+[ "$(record "$appdata/settings")" = 4321 ] || fail "the reinstalled game lost the record 4321"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+timeout 60 wine "$installed/Uninstall.exe" /S >/dev/null 2>&1
+timeout 60 wineserver -w
+rm -rf "$appdata"
+note "reinstall: the record found in %APPDATA%\\Fangorama"
 
 # ---- 2. a record replaced in place by the headless runner ----------------------------------
 winpath() { echo "Z:$1"; }

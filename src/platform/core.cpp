@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "platform/audio/audio_layer.h"
 #include "platform/files/files_internal.h"
@@ -13,6 +14,9 @@
 extern "C" const FgEmbeddedEntry fg_table_game[];
 
 namespace {
+
+const auto programStart = std::chrono::steady_clock::now();  // set while the program loads
+std::string startupSteps;
 
 Backend backend = Backend::Headless;
 bool started = false;
@@ -75,6 +79,17 @@ bool startDesktopVideo() {
 
 void setPlatformError(const std::string& message) { errorText = message; }
 
+void noteStartupStep(const char* step) {
+    auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - programStart).count();
+    startupSteps += (startupSteps.empty() ? "" : ", ") + std::string(step) + " " + std::to_string(millis);
+}
+
+void reportStartupSteps() {
+    const char* wanted = SDL_getenv("FANGORAMA_STARTUP_TIMES");
+    if (wanted && *wanted) std::fprintf(stderr, "fangorama: start-up steps (ms): %s\n", startupSteps.c_str());
+}
+
 bool platformInit(Backend chosen) {
     if (started) platformShutdown();
     backend = chosen;
@@ -88,6 +103,10 @@ bool platformInit(Backend chosen) {
     clockPaused = false;
     pausedTotal = 0;
     if (backend == Backend::Desktop) {
+        // Windows: window sizes are in points and the picture is drawn at the screen's own
+        // pixels, so a display scaled to 150 % shows the usual window sharp, not stretched.
+        SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+        SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
         if (!startDesktopVideo()) return false;
         // Gamepads come up after the first frame is shown (startGamepads).
     } else if (SDL_Init(0) != 0) {

@@ -32,6 +32,10 @@ bool platformInit(Backend backend);
 void platformShutdown();
 Backend platformBackend();
 const std::string& platformError();
+// Where a slow start goes: each step's milliseconds since the program was loaded, printed as one
+// line on stderr by reportStartupSteps when FANGORAMA_STARTUP_TIMES is set.
+void noteStartupStep(const char* step);
+void reportStartupSteps();
 
 // ---- clock --------------------------------------------------------------------------------------
 

@@ -27,6 +27,7 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     freeAudio();
     releaseAssets();
     if (!platformInit(backend)) return false;
+    noteStartupStep("platform");
     if (!appDirOverride.empty()) setAppDir(appDirOverride);
 
     std::fill(std::begin(massoProfile), std::end(massoProfile), 0.0f);
@@ -44,10 +45,13 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     decodeImagesAhead();
     decodeIntroAhead();
     if (!graphics(canvasWidth, canvasHeight, 0, 60, 0)) return false;
+    noteStartupStep("display");
     loadAssets();
     stopImagesAhead();
+    noteStartupStep("assets");
     loadHiScore();
     initAudio();
+    noteStartupStep("audio");
     if (introMusic) introChannel = startSound(introMusic);
     newGame();
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -59,6 +60,16 @@ TEST(Folders, TheProbeSeesReadOnlyFolders) {
         EXPECT_FALSE(folderWritable(dir));  // root writes anywhere
     }
     chmod(dir.c_str(), 0700);
+    fs::remove_all(dir);
+}
+
+TEST(Folders, AnInstalledCopyKeepsNoFilesBesideItself) {
+    char pattern[] = "/tmp/fangorama_folders_XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    EXPECT_TRUE(filesBesideExecutable(dir));
+    std::fclose(std::fopen((dir + "/installed.txt").c_str(), "w"));
+    EXPECT_FALSE(filesBesideExecutable(dir));
+    EXPECT_FALSE(filesBesideExecutable(dir + "/missing"));
     fs::remove_all(dir);
 }
 

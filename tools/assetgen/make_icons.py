@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Writes the desktop icons (hicolor theme, 32 to 256 px) into a folder from the game's own
-art: Rororu on his beast, taken from data/rororu_anim.png, on a night-sky tile.
+"""Writes the desktop icons (hicolor theme, 32 to 256 px, and fangorama.ico for Windows, 16 to
+256 px) into a folder from the game's own art: Rororu on his beast, taken from
+data/rororu_anim.png, on a night-sky tile.
 
     /usr/bin/python3 tools/assetgen/make_icons.py --out build/icons
 
@@ -8,6 +9,7 @@ The build runs it, so the icons always follow the art in data/. Deterministic: t
 gives the same bytes. The icons are not embedded in the game."""
 import argparse
 import os
+import struct
 import sys
 
 import cairo
@@ -21,6 +23,7 @@ from art.outlines import ROOT  # noqa: E402
 from make_art import CATALOGUE  # noqa: E402
 
 SIZES = (32, 48, 64, 128, 256)
+ICO_SIZES = (16, 24, 32, 48, 64, 128, 256)  # what Explorer, the taskbar and the Start menu ask for
 SHEET = "rororu_anim.png"
 CELL = 1  # a running pose reads best at small sizes
 
@@ -85,12 +88,42 @@ def icon(size, rider):
     ctx.set_line_width(8)
     ctx.set_source_rgb(*common.INK)
     ctx.stroke()
-    return common.png_bytes(cv.rgba())
+    return cv.rgba()
+
+
+def ico_bytes(pictures):
+    """A Windows icon file of straight RGBA pictures: 32-bit bitmaps below 256 px and a PNG at
+    256 px, as Windows' own icons are stored."""
+    entries = []
+    for rgba in pictures:
+        size = rgba.shape[0]
+        if size >= 256:
+            entries.append((size, common.png_bytes(rgba)))
+            continue
+        # A bitmap is stored bottom row first, in BGRA, with a 1-bit mask after it (set where the
+        # picture is transparent, for anything that ignores the alpha channel); the header's
+        # height counts the mask too.
+        pixels = rgba[::-1, :, [2, 1, 0, 3]].tobytes()
+        mask_row = (size + 31) // 32 * 4
+        mask = np.packbits(rgba[::-1, :, 3] == 0, axis=1)
+        mask = np.pad(mask, ((0, 0), (0, mask_row - mask.shape[1]))).tobytes()
+        header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
+        entries.append((size, header + pixels + mask))
+    directory = struct.pack("<HHH", 0, 1, len(entries))
+    offset = 6 + 16 * len(entries)
+    body = b""
+    for size, data in entries:
+        # 0 stands for 256 in the one-byte width and height.
+        directory += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset + len(body))
+        body += data
+    return directory + body
 
 
 def outputs(data_dir):
     rider = rider_cell(data_dir)
-    return {"fangorama-%d.png" % size: icon(size, rider) for size in SIZES}
+    files = {"fangorama-%d.png" % size: common.png_bytes(icon(size, rider)) for size in SIZES}
+    files["fangorama.ico"] = ico_bytes([icon(size, rider) for size in ICO_SIZES])
+    return files
 
 
 def main():

@@ -26,7 +26,7 @@ void initAppDir() {
     changeDirectory(dir);
     // With no usable folder at all the files stay beside the executable: reading still works,
     // and each failed write says why.
-    std::string chosen = chooseFilesFolder(dir, folderWritable, currentFolderEnvironment());
+    std::string chosen = chooseFilesFolder(dir, filesBesideExecutable, currentFolderEnvironment());
     appDirectory = chosen.empty() ? dir : chosen;
 #endif
 }

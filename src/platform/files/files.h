@@ -8,8 +8,9 @@
 struct Stream;
 
 // The folder of the game's files (settings, hiscore.txt, the two reports), no trailing slash:
-// the executable's directory when it is writable, else the player's data folder (see
-// chooseFilesFolder). The working directory is always the executable's directory.
+// the executable's directory when it is writable and not an installed copy, else the player's
+// data folder (see chooseFilesFolder). The working directory is always the executable's
+// directory.
 const std::string& appDir();
 const std::string& executableDir();
 void setAppDir(const std::string& dir);  // tests and tools only: write the game's files elsewhere
@@ -23,7 +24,10 @@ struct FolderEnvironment {
 };
 FolderEnvironment currentFolderEnvironment();
 using FolderProbe = std::function<bool(const std::string& dir)>;
-bool folderWritable(const std::string& dir);  // the probe the game uses
+bool folderWritable(const std::string& dir);
+// The probe the game uses: the folder is writable and holds no installed.txt (the mark of a copy
+// installed by the setup program, whose files belong in the player's own folder).
+bool filesBesideExecutable(const std::string& exeDir);
 // exeDir when the probe finds it writable; otherwise %APPDATA%\Fangorama when appData is set
 // (Windows), else $XDG_DATA_HOME/fangorama (by default ~/.local/share/fangorama); the folder
 // need not exist yet. Forward slashes. Empty when there is no usable folder.

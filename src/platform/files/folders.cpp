@@ -45,6 +45,12 @@ std::string userFilesFolder(const FolderEnvironment& env) {
     return xdgFolder(env);
 }
 
+bool filesBesideExecutable(const std::string& exeDir) {
+    // The setup program leaves this file beside an installed copy: a player's record must outlive
+    // an uninstall or an update of the program folder, even one the player may write to.
+    return !pathExists(exeDir + "/installed.txt") && folderWritable(exeDir);
+}
+
 std::string chooseFilesFolder(const std::string& exeDir, const FolderProbe& writable, const FolderEnvironment& env) {
     // A build tree or an unpacked portable copy keeps everything together, as it always has.
     if (!exeDir.empty() && writable(exeDir)) return exeDir;

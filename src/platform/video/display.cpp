@@ -1,6 +1,7 @@
 // Opening and closing the display, clearing and presenting, and reading the presented canvas.
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/audio/audio_layer.h"
@@ -45,6 +46,20 @@ SDL_Renderer* createDesktopRenderer(SDL_Window* win) {
     return r;
 }
 
+// A window as large as the canvas when it fits the screen's free area with its title bar, else
+// the largest of the same shape that does (on Windows sizes are in points: 1366 x 768 points on a
+// display scaled to 150 % are more pixels than a 1080p screen has).
+void fitWindowToScreen(int& width, int& height) {
+    constexpr int frameWidth = 16, frameHeight = 48;  // borders and a title bar, before the window exists
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) return;
+    int freeWidth = area.w - frameWidth, freeHeight = area.h - frameHeight;
+    if (freeWidth <= 0 || freeHeight <= 0 || (width <= freeWidth && height <= freeHeight)) return;
+    double scale = std::min(static_cast<double>(freeWidth) / width, static_cast<double>(freeHeight) / height);
+    width = std::max(1, static_cast<int>(width * scale));
+    height = std::max(1, static_cast<int>(height * scale));
+}
+
 bool openDesktop(int width, int height, bool fullScreen) {
 #ifdef __EMSCRIPTEN__
     // The canvas keeps its 1366 x 768 pixels; the page scales it to fit the browser window.
@@ -52,8 +67,10 @@ bool openDesktop(int width, int height, bool fullScreen) {
 #else
     Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
 #endif
-    window =
-        SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+    int windowWidth = width, windowHeight = height;
+    if (!fullScreen) fitWindowToScreen(windowWidth, windowHeight);
+    window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, windowWidth,
+                              windowHeight, flags);
     if (!window) {
         setPlatformError(std::string("cannot open the window: ") + SDL_GetError());
         return false;
