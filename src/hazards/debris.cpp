@@ -281,7 +281,7 @@ void taraBurst(THazard& h) {
     addScore(69, cx, h.y - 20);
     playSound(spaltSound);
     playSound(taraDeadSound);
-    h.alive = 0;
+    freeHazard(h);
 }
 
 void updateSlimes(float dt) {

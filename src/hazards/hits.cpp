@@ -4,6 +4,7 @@
 
 #include "audio/audio.h"
 #include "hazards/hazards.h"
+#include "hazards/kinds.h"
 #include "hazards/shapes.h"
 #include "platform/platform.h"
 #include "run/run.h"
@@ -38,27 +39,12 @@ void dropPickupMaybe(const THazard& h) {
 
 // Destroys h with its points, the flyers' and gloop's pickup drop and its sound.
 void kill(THazard& h) {
+    const HazardKind& k = kindOf(h);
     if (h.kind == Ufo) spawnBlood(h.x + h.w / 2, h.y + 12, 3, 3);
-    int points = 100;
-    switch (h.kind) {
-    case Zok: points = 500; break;
-    case Gloop: points = 300; break;
-    case Masso: points = 250; break;
-    case Ufo: points = 700; break;
-    default: break;
-    }
-    addScore(points, h.x + h.w / 2, h.y - 20);
-    if (h.kind == Zok || h.kind == Gloop || h.kind == Ufo) dropPickupMaybe(h);
-    h.alive = 0;
-    switch (h.kind) {
-    case Zok:
-    case Ufo: playSound(morteNemiciSound); break;
-    case Gloop: playSound(spaltSound); break;
-    case LowRock:
-    case TallRock:
-    case Masso: playSound(esplosioneSound); break;
-    default: break;
-    }
+    addScore(k.points, h.x + h.w / 2, h.y - 20);
+    if (k.dropsPickup) dropPickupMaybe(h);
+    freeHazard(h);
+    if (k.endSound) playSound(*k.endSound);
 }
 
 // Two fragments knocked off a rock that holds.
@@ -114,12 +100,10 @@ void shootTallRock(const TShot& shot, THazard& h) {
     // A one-hit rock breaks down to a low rock centred where it stood.
     addScore(100, h.x + h.w / 2, h.y - 20);
     playWithFallback(esplosioneSound);
-    h.x += (h.w - 128) / 2;
-    h.w = 128;
     h.kind = LowRock;
-    h.drawW = 128;
-    h.drawH = 69;
-    h.y = groundY(h.x + 64) - 61;
+    h.x += (h.w - kindOf(h).w) / 2;
+    takeKindSize(h);
+    h.y = groundTop(h);
     h.jumpState = JumpNotYet;
 }
 
@@ -138,13 +122,8 @@ void shootGhost(const TShot& shot, THazard& h) {
 }
 
 int contactDamage(const THazard& h) {
-    switch (h.kind) {
-    case LowRock: return 2;
-    case TallRock:
-    case Masso: return 3;
-    case Gloop: return 5;
-    default: return energy;  // dragon and saucers: always fatal
-    }
+    int damage = kindOf(h).touchDamage;
+    return damage > 0 ? damage : energy;  // the dragon and the saucers: always fatal
 }
 
 // The plain jump over a pit, a low rock or a gloop.
@@ -226,13 +205,15 @@ int zokFrame(const THazard& h) { return static_cast<int>(h.phase * 0.041666668f)
 
 bool hazardHit(const THazard& h, float rx, float ry, float rw, float rh) {
     float sx = h.x - cameraX;
+    const HazardKind& k = kindOf(h);
+    if (k.outline) {
+        // The dragon's box is its kind's whole size; the other outlines' is the hazard's own.
+        int frame = h.kind == Zok ? zokFrame(h) : 0;
+        float bw = h.kind == Zok ? k.drawW : h.drawW;
+        float bh = h.kind == Zok ? k.drawH : h.drawH;
+        return hitsBoxedOutline(k.outline(frame), sx, h.y, bw, bh, rx, ry, rw, rh);
+    }
     switch (h.kind) {
-    case LowRock: return hitsBoxedOutline(lowRockOutline(), sx, h.y, h.drawW, h.drawH, rx, ry, rw, rh);
-    case TallRock: return hitsBoxedOutline(tallRockOutline(), sx, h.y, h.drawW, h.drawH, rx, ry, rw, rh);
-    case Ufo:
-        return hitsBoxedOutline(h.extraUfo == 1 ? ovnixOutline() : saucerOutline(), sx, h.y, h.drawW, h.drawH, rx, ry,
-                                rw, rh);
-    case Zok: return hitsBoxedOutline(zokOutline(zokFrame(h)), sx, h.y, 448, 294, rx, ry, rw, rh);
     case Gloop: {
         float left = sx + (h.w - h.drawW) / 2;
         return overlaps(left + 6, left + h.drawW - 8, h.y + 6, h.y + h.drawH - 4, rx, ry, rw, rh);
@@ -274,7 +255,7 @@ void shotOutcome(TShot& shot, THazard& h) {
     case Fuel:
         spawnBlood(h.x + h.w / 2, h.y + h.drawH / 2, 2, 1);
         playSound(esplosioneSound);
-        h.alive = 0;
+        freeHazard(h);
         break;
     case SpaceGhost: shootGhost(shot, h); break;
     default: break;
@@ -300,7 +281,7 @@ void contactOutcome(THazard& h) {
         return;
     case Fuel:
         startSuperMode();
-        h.alive = 0;
+        freeHazard(h);
         return;
     case LowRock:
     case Zok:
@@ -329,7 +310,7 @@ void contactOutcome(THazard& h) {
         rockBurst(h);
         playSound(esplosioneSound);
     }
-    h.alive = 0;
+    freeHazard(h);
     if (!gameOver) playerHit(damage);
 }
 

@@ -168,7 +168,7 @@ void updateHazards() {
                 h.taraEntered = 1;
                 // At full energy a Tara has nothing to give: it leaves unseen (not the tutorial one).
                 if (energy >= maxEnergy && !isTutorialTara(h)) {
-                    h.alive = 0;
+                    freeHazard(h);
                     continue;
                 }
             }
@@ -181,7 +181,7 @@ void updateHazards() {
         case Pickup: movePickup(h); break;
         default: break;  // pits, rocks and fuel stand still
         }
-        if (h.x + h.w < cameraX - 100) h.alive = 0;
+        if (h.x + h.w < cameraX - 100) freeHazard(h);
         if (h.alive && h.kind == Pit) {
             float px = cameraX + playerX;
             if (px > h.x + 8 && px < h.x + h.w - 8) overPit = 1;

@@ -5,16 +5,11 @@
 
 #include "base/maths.h"
 #include "hazards/hazards.h"
+#include "hazards/kinds.h"
 #include "platform/platform.h"
 #include "run/run.h"
 
 namespace {
-
-THazard* firstFreeHazard() {
-    for (THazard& h : hazards)
-        if (h.alive == 0) return &h;
-    return nullptr;
-}
 
 bool isFlyer(const THazard& s) { return s.kind == Zok || s.kind == Ufo; }
 
@@ -46,14 +41,12 @@ void spawnTwinRock(const THazard& first, float x, int c, int b) {
         if (p.alive == 0 || p.kind != Pit) continue;
         if (p.x + p.w + 300 > x2 && x2 + 128 > p.x) return;
     }
-    THazard* t = firstFreeHazard();
+    THazard* t = takeHazardSlot();
     if (!t) return;
     t->kind = LowRock;
     t->x = x2;
-    t->w = 128;
-    t->drawW = 128;
-    t->drawH = 69;
-    t->y = groundY(x2 + 64) - 61;
+    takeKindSize(*t);
+    t->y = groundTop(*t);
     t->jumpState = JumpNotYet;
     t->routeKey = b;
     t->rockHits = 0;
@@ -77,20 +70,16 @@ void makePit(THazard& h, int i, int c, int b) {
 }
 
 void makeLowRock(THazard& h, int c, int b) {
-    h.w = 128;
-    h.drawW = 128;
-    h.drawH = 69;
+    takeKindSize(h);
     float x = std::max(h.x, lastPitEnd + 300);
     x = spaceLowRock(h, x);
     h.x = x;
-    h.y = groundY(x + 64) - 61;
+    h.y = groundTop(h);
     if (rnd(1, 4) == 1) spawnTwinRock(h, x, c, b);
 }
 
 void makeZok(THazard& h, int b) {
-    h.w = 448;
-    h.drawW = 448;
-    h.drawH = 294;
+    takeKindSize(h);
     h.phase = static_cast<float>(hashB(b, 6) % 360);
     h.baseY = static_cast<float>(hashB(b, 5) % 12 + 62);
     // Behind another flyer less than a screen ahead, the dragon flies 200 px higher.
@@ -123,16 +112,12 @@ void makeGloop(THazard& h) {
 void makeTallRock(THazard& h) {
     h.rockHits = 0;
     h.tallRockRequiredHits = rnd(1, 2);
-    h.w = 91;
-    h.drawW = 91;
-    h.drawH = 140;
-    h.y = groundY(h.x + 45.5f) - 127;
+    takeKindSize(h);
+    h.y = groundTop(h);
 }
 
 void makeUfo(THazard& h, int c, int b) {
-    h.w = 144;
-    h.drawW = 144;
-    h.drawH = 110;
+    takeKindSize(h);
     h.phase = static_cast<float>(hashB(b, 10) % 360);
     h.baseY = static_cast<float>(hashB(b, 9) % 40 + 115);
     h.flightLift = flyerAhead(h);
@@ -146,9 +131,7 @@ void makeUfo(THazard& h, int c, int b) {
 
 void makeMasso(THazard& h, int c, int f, int b) {
     h.kind = Masso;
-    h.w = 125;
-    h.drawW = 125;
-    h.drawH = 128;
+    takeKindSize(h);
     h.routeKey = b;
     h.taraTouched = 0;
     h.taraEntered = 0;
@@ -167,31 +150,27 @@ void makeMasso(THazard& h, int c, int f, int b) {
 
 void makeTara(THazard& h, int b) {
     h.kind = Tara;
-    h.w = 58;
-    h.drawW = 58;
-    h.drawH = 145;
+    takeKindSize(h);
     h.routeKey = b;
     h.taraTouched = 0;
     h.taraEntered = 0;
     h.fuelTutorial = 0;
     h.jumpState = JumpNotYet;
     h.phase = 0;
-    h.y = groundY(h.x + 29) - 141;
+    h.y = groundTop(h);
 }
 
 void makeGhost(THazard& h) {
     h.kind = SpaceGhost;
-    h.w = 120;
-    h.drawW = 120;
-    h.drawH = 180;
+    takeKindSize(h);
     h.phase = 0;
     h.ghostHits = 0;
     h.ghostHurt = 0;
-    h.y = groundY(h.x + 60) - 163;
+    h.y = groundTop(h);
 }
 
 void spawnMainHazard(int i, int c, int b, int f, int g, bool ghostSlot) {
-    THazard* hp = firstFreeHazard();
+    THazard* hp = takeHazardSlot();
     if (!hp) return;
     THazard& h = *hp;
     h.alive = 1;
@@ -234,15 +213,13 @@ void spawnMainHazard(int i, int c, int b, int f, int g, bool ghostSlot) {
 }
 
 void spawnOvnix(int i) {
-    THazard* hp = firstFreeHazard();
+    THazard* hp = takeHazardSlot();
     if (!hp) return;
     THazard& h = *hp;
     h.kind = Ufo;
     h.extraUfo = 1;
     h.alive = 1;
-    h.w = 150;
-    h.drawW = 150;
-    h.drawH = 132;
+    takeKindSize(h);
     h.x = nextSpawnX + 120;
     h.phase = static_cast<float>(hashA(i, 8) % 360);
     h.baseY = static_cast<float>(hashA(i, 7) % 26 + 299);
@@ -305,17 +282,15 @@ void spawnFuel() {
             }
         }
     }
-    THazard* hp = firstFreeHazard();
+    THazard* hp = takeHazardSlot();
     if (!hp) return;
     THazard& h = *hp;
     h.x = x;
     h.kind = Fuel;
-    h.w = 55;
+    takeKindSize(h);
     h.alive = 1;
     h.phase = 0;
-    h.drawW = 55;
-    h.drawH = 64;
-    h.y = groundY(x + 27.5f) - 62;
+    h.y = groundTop(h);
     h.jumpState = JumpSpoiled;
     h.taraEntered = 1;
     h.fuelTutorial = 0;

@@ -6,6 +6,7 @@
 #include "assets/assets.h"
 #include "base/maths.h"
 #include "hazards/hazards.h"
+#include "hazards/kinds.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"
@@ -41,6 +42,7 @@ void drawPit(const THazard& h, float sx) {
 }
 
 void drawLowRock(const THazard& h, float sx) {
+    Image* image = *kindOf(h).picture;
     float d = dipOffset(h.x + h.w) - dipOffset(h.x);
     float tilt = 0;
     if (d < -1.0f) {
@@ -48,16 +50,16 @@ void drawLowRock(const THazard& h, float sx) {
     } else if (d > 1.0f) {
         tilt = 7;
     }
-    if (lowRockImage) {
-        float width = static_cast<float>(imageWidth(lowRockImage));
-        float height = static_cast<float>(imageHeight(lowRockImage));
+    if (image) {
+        float width = static_cast<float>(imageWidth(image));
+        float height = static_cast<float>(imageHeight(image));
         setColor(255, 255, 255);
         setHandle(0, 0);
-        setImageHandle(lowRockImage, width * 0.5f, height);  // bottom centre: tilts on its base
+        setImageHandle(image, width * 0.5f, height);  // bottom centre: tilts on its base
         setRotation(tilt);
-        drawImage(lowRockImage, sx + width * 0.5f, h.y + height);
+        drawImage(image, sx + width * 0.5f, h.y + height);
         setRotation(0);
-        setImageHandle(lowRockImage, 0, 0);
+        setImageHandle(image, 0, 0);
     } else {
         setColor(92, 75, 86);
         drawOval(sx, h.y, h.drawW, h.drawH);
@@ -79,12 +81,12 @@ void drawZok(const THazard& h, float sx) {
 }
 
 void drawGloop(const THazard& h, float sx) {
+    Image* image = *kindOf(h).picture;
     float gx = sx + (h.w - h.drawW) * 0.5f;
-    if (gloopImage) {
+    if (image) {
         setColor(255, 255, 255);
-        setScale(h.drawW / static_cast<float>(imageWidth(gloopImage)),
-                 h.drawH / static_cast<float>(imageHeight(gloopImage)));
-        drawImage(gloopImage, gx, h.y);
+        setScale(h.drawW / static_cast<float>(imageWidth(image)), h.drawH / static_cast<float>(imageHeight(image)));
+        drawImage(image, gx, h.y);
         setScale(1, 1);
     } else {
         setColor(226, 211, 116);
@@ -93,9 +95,10 @@ void drawGloop(const THazard& h, float sx) {
 }
 
 void drawTallRock(const THazard& h, float sx) {
-    if (tallRockImage) {
+    Image* image = *kindOf(h).picture;
+    if (image) {
         setColor(255, 255, 255);
-        drawImage(tallRockImage, sx, h.y);
+        drawImage(image, sx, h.y);
     } else {
         setColor(120, 85, 70);
         drawRect(sx + 6.0f, h.y, h.drawW - 12.0f, h.drawH);
@@ -135,13 +138,14 @@ void drawSaucer(const THazard& h, float sx) {
 }
 
 void drawMasso(const THazard& h, float sx) {
+    Image* image = *kindOf(h).picture;
     float cx = sx + h.w * 0.5f;
     float cy = h.y + h.drawH * 0.5f;
-    if (massoImage) {
+    if (image) {
         setColor(255, 255, 255);
         setHandle(0, 0);
         setRotation(h.phase);
-        drawImage(massoImage, cx, cy);  // its handle sits at its centre
+        drawImage(image, cx, cy);  // its handle sits at its centre
         setRotation(0);
         return;
     }
@@ -171,17 +175,18 @@ void drawHintArrow(const THazard& h, float sx) {
 }
 
 void drawTara(const THazard& h, float sx) {
-    if (!taraAnim) return;
+    Image* image = *kindOf(h).picture;
+    if (!image) return;
     setColor(255, 255, 255);
     int cell = static_cast<int>(h.phase) % 2;
     // Once touched or passed she turns to face the player.
     bool facePlayer = (h.taraTouched || h.jumpState == JumpScored) && cameraX + playerX > h.x + h.w * 0.5f;
     if (facePlayer) {
         setScale(-1, 1);
-        drawImage(taraAnim, sx + static_cast<float>(imageWidth(taraAnim)), h.y, cell);
+        drawImage(image, sx + static_cast<float>(imageWidth(image)), h.y, cell);
         setScale(1, 1);
     } else {
-        drawImage(taraAnim, sx, h.y, cell);
+        drawImage(image, sx, h.y, cell);
     }
     if (cautionImage && isTutorialTara(h)) {
         drawHintArrow(h, sx);
@@ -197,11 +202,12 @@ void markFuelHint(THazard& h, float sx) {
 }
 
 void drawFuel(THazard& h, float sx) {
+    Image* image = *kindOf(h).picture;
     if (!h.taraEntered) return;
     markFuelHint(h, sx);
-    if (fuelImage) {
+    if (image) {
         setColor(255, 150, 150);
-        drawImage(fuelImage, sx, h.y);
+        drawImage(image, sx, h.y);
         setColor(255, 255, 255);
     } else {
         setColor(255, 80, 80);
@@ -211,7 +217,8 @@ void drawFuel(THazard& h, float sx) {
 }
 
 void drawSpaceGhost(const THazard& h, float sx) {
-    if (!spaceGhostAnim || h.ghostHits > 6) return;
+    Image* image = *kindOf(h).picture;
+    if (!image || h.ghostHits > 6) return;
     setColor(255, 255, 255);
     int cell = static_cast<int>(h.phase) % 2;
     if (h.ghostHurt > 0) {
@@ -221,10 +228,10 @@ void drawSpaceGhost(const THazard& h, float sx) {
         float stretchY = 0.06f * s;
         setHandle(0, 0);
         setScale(1.0f + stretchX, 1.0f - stretchY);
-        drawImage(spaceGhostAnim, sx - 0.5f * h.drawW * stretchX, h.y + h.drawH * stretchY, cell);
+        drawImage(image, sx - 0.5f * h.drawW * stretchX, h.y + h.drawH * stretchY, cell);
         setScale(1, 1);
     } else {
-        drawImage(spaceGhostAnim, sx, h.y, cell);
+        drawImage(image, sx, h.y, cell);
     }
 }
 

@@ -15,12 +15,6 @@ TShot* freeShot() {
     return nullptr;
 }
 
-THazard* freeHazard() {
-    for (THazard& h : hazards)
-        if (!h.alive) return &h;
-    return nullptr;
-}
-
 void launch(TShot* s, int kind, float x, float y, float vx, float vy, int powered) {
     if (!s) return;  // a full pool: the shot is not created
     s->powered = powered;
@@ -88,7 +82,7 @@ void fireControl() {
 }
 
 void spawnPickup(float cx, float cy) {
-    THazard* p = freeHazard();
+    THazard* p = takeHazardSlot();
     if (!p) return;
     p->alive = 1;
     p->kind = Pickup;
@@ -112,7 +106,7 @@ void collectPickup(THazard& p) {
         firePower += 1;
         playSound(shotgunSound);
         if (firePower <= 3) {
-            p.alive = 0;
+            freeHazard(p);
             return;
         }
     }
@@ -126,7 +120,7 @@ void collectPickup(THazard& p) {
     for (THazard& h : hazards) {
         if (!h.alive || h.kind != Pickup) continue;
         if (rocketsOn) {
-            h.alive = 0;
+            freeHazard(h);
             continue;
         }
         h.rocketPickup = 1;
@@ -140,12 +134,12 @@ void collectPickup(THazard& p) {
         h.drawH = rh;
         h.y = h.baseY;
     }
-    p.alive = 0;
+    freeHazard(p);
 }
 
 void throwPickup() {
     thrownPickup = nullptr;
-    THazard* p = freeHazard();
+    THazard* p = takeHazardSlot();
     if (!p) return;
     p->alive = 1;
     p->kind = Pickup;

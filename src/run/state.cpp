@@ -98,6 +98,17 @@ void clearPools() {
     refill(shots);
 }
 
+THazard* takeHazardSlot() {
+    for (THazard& h : hazards) {
+        if (h.alive != 0) continue;
+        h = THazard();
+        return &h;
+    }
+    return nullptr;
+}
+
+void freeHazard(THazard& h) { h.alive = 0; }
+
 void resetRun() {
     clearPools();
     std::fill(std::begin(blastX), std::end(blastX), 0.0f);

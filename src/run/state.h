@@ -32,6 +32,10 @@ enum : int {
 void resetRun();
 // Empties the eight object pools (not the blast slots).
 void clearPools();
+// Where every hazard is born: the first free slot of the pool, cleared to a new hazard's values
+// (still not alive); nullptr when the pool is full. freeHazard lets a slot go.
+THazard* takeHazardSlot();
+void freeHazard(THazard& h);
 
 struct TPointPopup {
     float x = 0, y = 0, life = 0;

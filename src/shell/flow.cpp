@@ -64,5 +64,5 @@ void continueAfterDeath() {
     // left edge is exactly at the player stays.
     float worldX = cameraX + playerX;
     for (THazard& h : hazards)
-        if (h.alive != 0 && h.kind == Pit && h.x < worldX && worldX < h.x + h.w) h.alive = 0;
+        if (h.alive != 0 && h.kind == Pit && h.x < worldX && worldX < h.x + h.w) freeHazard(h);
 }
