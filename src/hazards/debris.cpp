@@ -72,7 +72,7 @@ bool fallsIntoPit(float x) {
     return false;
 }
 
-bool isRockFragment(int kind) { return kind >= 3 && kind <= 5; }
+bool isRockFragment(int kind) { return kind >= DebrisRock && kind < DebrisTara; }
 
 void updateFlyingBit(TDragonBit& d, Size size, float dt) {
     d.vy += 700 * dt;
@@ -150,21 +150,21 @@ Image* debrisImage(int kind) {
     case 2: return dragonBitImg3;
     case 3:
     case 4:
-    case 5: return frammentoImages[kind - 3];
+    case 5: return frammentoImages[kind - DebrisRock];
     case 6:
     case 7:
     case 8:
     case 9:
-    case 10: return taraImages[kind - 6];
+    case 10: return taraImages[kind - DebrisTara];
     case 11:
     case 12:
-    case 13: return spaceGhostParts[kind - 11];
+    case 13: return spaceGhostParts[kind - DebrisGhostHead];
     default: return nullptr;
     }
 }
 
 float debrisScale(int kind) {
-    if (kind >= 0 && kind <= 2) return 0.36f;
+    if (kind >= DebrisDragon && kind < DebrisRock) return 0.36f;
     if (isRockFragment(kind)) return 0.8f;
     return 1;
 }
@@ -238,12 +238,12 @@ void gloopBurst(THazard& h) {
 void rockBurst(THazard& h) {
     float cx = h.x + h.w / 2;
     float b = h.y + 0.45f * h.drawH;
-    spawnDebris(cx - 12, b, -105, -225, 3);
-    spawnDebris(cx, b - 8, 15, -290, 4);
-    spawnDebris(cx + 10, b, 115, -205, 5);
-    spawnDebris(cx - 6, b - 4, -155, -170, 3);
-    spawnDebris(cx + 4, b - 10, 65, -335, 4);
-    spawnDebris(cx + 12, b + 3, 160, -145, 5);
+    spawnDebris(cx - 12, b, -105, -225, DebrisRock);
+    spawnDebris(cx, b - 8, 15, -290, DebrisRock + 1);
+    spawnDebris(cx + 10, b, 115, -205, DebrisRock + 2);
+    spawnDebris(cx - 6, b - 4, -155, -170, DebrisRock);
+    spawnDebris(cx + 4, b - 10, 65, -335, DebrisRock + 1);
+    spawnDebris(cx + 12, b + 3, 160, -145, DebrisRock + 2);
     spawnBlood(cx, b, 2, 1);
 }
 
@@ -251,32 +251,32 @@ void zokBurst(THazard& h) {
     float cx = h.x + h.w / 2;
     float a = h.x + 0.42f * h.w;
     float b = h.y + 0.8f * h.drawH;
-    spawnDebris(a - 60, b - 10, -95, -245, 0);
-    spawnDebris(a + 16, b - 6, 10, -285, 1);
-    spawnDebris(a + 52, b + 12, 85, -215, 2);
-    spawnDebris(a + 32, b + 16, -35, -175, 2);
+    spawnDebris(a - 60, b - 10, -95, -245, DebrisDragon);
+    spawnDebris(a + 16, b - 6, 10, -285, DebrisDragon + 1);
+    spawnDebris(a + 52, b + 12, 85, -215, DebrisDragon + 2);
+    spawnDebris(a + 32, b + 16, -35, -175, DebrisDragon + 2);
     spawnBlood(cx, h.y + 0.82f * h.drawH, 0, 1);
 }
 
 void ghostBurst(THazard& h) {
     float cx = h.x + h.w / 2;
     float b = h.y + 0.45f * h.drawH;
-    spawnDebris(cx - 10, b - 42, -35, -285, 11);  // head
-    spawnDebris(cx - 24, b + 8, -135, -235, 12);  // legs
-    spawnDebris(cx + 18, b + 4, 120, -225, 12);
-    spawnDebris(cx - 40, b - 10, -175, -255, 13);  // arms
-    spawnDebris(cx + 42, b - 6, 185, -245, 13);
+    spawnDebris(cx - 10, b - 42, -35, -285, DebrisGhostHead);  // head
+    spawnDebris(cx - 24, b + 8, -135, -235, DebrisGhostLeg);   // legs
+    spawnDebris(cx + 18, b + 4, 120, -225, DebrisGhostLeg);
+    spawnDebris(cx - 40, b - 10, -175, -255, DebrisGhostArm);  // arms
+    spawnDebris(cx + 42, b - 6, 185, -245, DebrisGhostArm);
     spawnBlood(cx, b, 0, 4);
 }
 
 void taraBurst(THazard& h) {
     float cx = h.x + h.w / 2;
     float b = h.y + 0.45f * h.drawH;
-    spawnDebris(cx - 10, b, -110, -220, 6);
-    spawnDebris(cx, b - 22, 30, -300, 7);
-    spawnDebris(cx + 5, b, 115, -210, 8);
-    spawnDebris(cx - 4, b + 15, -60, -155, 9);
-    spawnDebris(cx + 12, b + 8, 75, -245, 10);
+    spawnDebris(cx - 10, b, -110, -220, DebrisTara);
+    spawnDebris(cx, b - 22, 30, -300, DebrisTara + 1);
+    spawnDebris(cx + 5, b, 115, -210, DebrisTara + 2);
+    spawnDebris(cx - 4, b + 15, -60, -155, DebrisTara + 3);
+    spawnDebris(cx + 12, b + 8, 75, -245, DebrisTara + 4);
     spawnBlood(cx, b, 0, 1);
     addScore(69, cx, h.y - 20);
     playSound(spaltSound);
@@ -324,7 +324,7 @@ void updateSlimes(float dt) {
 
 void updateDragonBits(float dt) {
     // The piece sizes of this step, looked up once per kind rather than once per piece.
-    constexpr int kinds = 14;
+    constexpr int kinds = debrisKindCount;
     Size sizes[kinds];
     for (int k = 0; k < kinds; k++) sizes[k] = debrisSize(k);
     for (TDragonBit& d : dragonBits) {

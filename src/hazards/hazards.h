@@ -38,7 +38,17 @@ bool fireEnemyShot(THazard& h);
 void updatePoops(float dt);
 void updateEnemyShots(float dt);
 
-// Slimes and debris (debris.cpp).
+// Slimes and debris (debris.cpp). Debris kinds run in groups, one picture each: the dragon's
+// three pieces, three rock fragments, Tara's five pieces, then the ghost's head, leg and arm.
+enum : int {
+    DebrisDragon = 0,  // 0 to 2
+    DebrisRock = 3,    // 3 to 5
+    DebrisTara = 6,    // 6 to 10
+    DebrisGhostHead = 11,
+    DebrisGhostLeg = 12,
+    DebrisGhostArm = 13,
+    debrisKindCount = 14,
+};
 void spawnSlime(float x, float y, float vx, float vy, int kind, bool randomZoom);
 void spawnDebris(float x, float y, float vx, float vy, int kind);
 void gloopBurst(THazard& h);

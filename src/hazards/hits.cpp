@@ -49,12 +49,12 @@ void kill(THazard& h) {
 
 // Two fragments knocked off a rock that holds.
 void chips(const THazard& h) {
-    spawnDebris(h.x + 12, h.y + 10, -95, -175, 3 + rnd(0, 2));
-    spawnDebris(h.x + 24, h.y + 16, 75, -135, 3 + rnd(0, 2));
+    spawnDebris(h.x + 12, h.y + 10, -95, -175, DebrisRock + rnd(0, 2));
+    spawnDebris(h.x + 24, h.y + 16, 75, -135, DebrisRock + rnd(0, 2));
 }
 
 void shootFlyer(const TShot& shot, THazard& h) {
-    if (shot.kind == 2) {
+    if (shot.kind == Missile) {
         h.airHits = 3;
     } else {
         h.airHits += 1;

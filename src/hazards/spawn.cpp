@@ -247,8 +247,8 @@ float flyerAhead(const THazard& h) {
 
 void spawnNext() {
     int i = spawnIndex;
-    int c = i / 50;                         // level number minus 1
-    int b = i % 50;                         // slot within the level
+    int c = i / slotsPerLevel;              // level number minus 1
+    int b = i % slotsPerLevel;              // slot within the level
     int f = b / 5;                          // group of five
     int e = std::min(c + 1, 5);             // slots used per group in this level
     int g = (hashB(f, 2) % 5 + b % 5) % 5;  // the slot's place in its group's rotation

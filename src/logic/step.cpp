@@ -75,7 +75,7 @@ void updateShots() {
         if (!s.alive) continue;
 
         float newY = s.y + s.vy * stepDt;
-        if (s.kind == 0) {
+        if (s.kind == MudShot) {
             // Bullets have a range of 400 px and stop exactly there.
             float advance = std::min(400.0f - s.travelled, s.vx * stepDt);
             s.x += advance;
@@ -99,7 +99,7 @@ void updateShots() {
             break;
         }
 
-        if (s.alive && s.kind == 0 && s.travelled >= 400.0f) {
+        if (s.alive && s.kind == MudShot && s.travelled >= 400.0f) {
             s.alive = 0;
             s.exploLife = 0.3f;
             s.exploX = s.x + cameraX + w / 2.0f;

@@ -185,7 +185,7 @@ void drawShots() {
     for (const TShot& s : shots) {
         if (s.alive) {
             setColor(255, 255, 255);
-            if (s.kind == 0) {
+            if (s.kind == MudShot) {
                 if (bulletImage) {
                     if (s.powered) setScale(1.2f, 1.2f);
                     drawImage(bulletImage, s.x, s.y);
@@ -194,9 +194,9 @@ void drawShots() {
                     setColor(255, 230, 115);
                     drawRect(s.x, s.y, 10, 5);
                 }
-            } else if (s.kind == 1 && airShotImage) {
+            } else if (s.kind == SideShot && airShotImage) {
                 drawImage(airShotImage, s.x, s.y);
-            } else if (s.kind == 2 && missileImage) {
+            } else if (s.kind == Missile && missileImage) {
                 drawImage(missileImage, s.x, s.y);
             } else {
                 drawShotSubstitute(s);

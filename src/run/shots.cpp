@@ -38,10 +38,10 @@ void pickupSize(Image* image, float& w, float& h) {
 }  // namespace
 
 void shotSize(const TShot& s, float& w, float& h) {
-    Image* image = s.kind == 0 ? bulletImage : s.kind == 1 ? airShotImage : missileImage;
+    Image* image = s.kind == MudShot ? bulletImage : s.kind == SideShot ? airShotImage : missileImage;
     w = image ? static_cast<float>(imageWidth(image)) : 10.0f;
     h = image ? static_cast<float>(imageHeight(image)) : 5.0f;
-    if (s.kind == 0 && s.powered) {
+    if (s.kind == MudShot && s.powered) {
         w *= 1.2f;
         h *= 1.2f;
     }
@@ -57,7 +57,7 @@ void fireControl() {
         float m = mud;
         if (m >= 4.0f) {
             mud = std::max(m - 4.0f, 0.0f);  // spent even when no slot is free
-            launch(freeShot(), 0, playerX + 102.0f, playerY - 81.0f, 868.0f, 0.0f, firePower > 3 ? 1 : 0);
+            launch(freeShot(), MudShot, playerX + 102.0f, playerY - 81.0f, 868.0f, 0.0f, firePower > 3 ? 1 : 0);
         }
         fireCycle = (fireCycle + 1) % 3;
         bool side;
@@ -66,7 +66,8 @@ void fireControl() {
         else
             side = firePower >= 2 || (firePower == 1 && (fireCycle == 0 || fireCycle == 2)) ||
                    (firePower == 0 && fireCycle == 0);
-        if (side) launch(freeShot(), rocketsOn ? 2 : 1, playerX + 14.0f, playerY - 144.0f, 346.5f, -600.2f, 0);
+        if (side)
+            launch(freeShot(), rocketsOn ? Missile : SideShot, playerX + 14.0f, playerY - 144.0f, 346.5f, -600.2f, 0);
         if (side || m >= 4.0f) playSound(fireSound);
         fireCooldown = 0.46f / (static_cast<float>(firePower) * 0.25f + 1.0f);
     }

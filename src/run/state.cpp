@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "run/run.h"
+
 TPointPopup pointPopups[pointPopupCount];
 TPoop poops[poopCount];
 TSlime slimes[slimeCount];
@@ -128,12 +130,12 @@ void resetRun() {
     cameraX = 0;
     playerX = playerStartX;
     speedFactor = 1;
-    runSpeed = 245;
+    runSpeed = baseRunSpeed;
     runDistance = 0;
     runSoundTime = 0;
     level = 1;
     spawnIndex = 0;
-    nextSpawnX = 1079;  // spawnSlotX(0)
+    nextSpawnX = spawnSlotX(0);
 
     playerY = playerStartY;
     playerVY = 0;

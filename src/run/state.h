@@ -12,6 +12,10 @@ constexpr float stepDt = 0.016666668f;
 
 // Track length of one level: level n's base stands at x = n * levelLength.
 constexpr int levelLength = 15000;
+// Spawn slots per level: slot i lies in level i / slotsPerLevel + 1 (see spawnSlotX).
+constexpr int slotsPerLevel = 50;
+// The run speed at the start of a level, in px/s, before it grows with the distance run.
+constexpr float baseRunSpeed = 245;
 // Gravity while running and jumping normally (a hurt jump and super mode change it for a while).
 constexpr float standingGravity = 1198.2249f;
 // Where a game starts: the player's screen x and the ground height there, groundY(256).
@@ -106,6 +110,13 @@ struct THazard {
 struct TEnemyShot {
     float x = 0, y = 0;
     int alive = 0;
+};
+
+// Shot kinds (TShot::kind).
+enum : int {
+    MudShot = 0,   // thrown straight ahead, 400 px of range
+    SideShot = 1,  // thrown up and ahead
+    Missile = 2,   // the side shot once rockets are on
 };
 
 struct TShot {

@@ -21,7 +21,7 @@ float floorLevel(float f) {
 
 // The profile without ripple: 612 on the flat, a cosine ramp up to the 482 plateau and down.
 float profileBase(float x) {
-    float u = x - floorLevel(x * 0.000066666667f) * static_cast<float>(levelLength);
+    float u = x - floorLevel(x * (1.0f / levelLength)) * static_cast<float>(levelLength);
     if (u >= 4900.0f && u < 5700.0f) {
         float a = (u - 4900.0f) * 0.225f;
         return static_cast<float>(612.0 - (1.0 - maths::cos(a * degToRad)) * 65.0);
@@ -96,8 +96,8 @@ int hashB(int a, int b) {
 }
 
 float spawnSlotX(int i) {
-    int k = i % 50;
-    int base = (i / 50) * levelLength + k * 265 + 1050;
+    int k = i % slotsPerLevel;
+    int base = (i / slotsPerLevel) * levelLength + k * 265 + 1050;
     // The first four levels share one jitter pattern; later levels get their own.
     int jitter = i < 200 ? hashB(k, 1) % 101 : hashA(i, 1) % 151;
     return static_cast<float>(base + jitter);
@@ -105,7 +105,7 @@ float spawnSlotX(int i) {
 
 void scrollStep() {
     float d = std::max(cameraX - static_cast<float>((level - 1) * levelLength), 0.0f) * 0.005f;
-    float base = 245.0f + std::min(d, 135.0f);
+    float base = baseRunSpeed + std::min(d, 135.0f);
 
     bool left = keyDown(KeyLeft);
     bool right = keyDown(KeyRight);

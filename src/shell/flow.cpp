@@ -24,10 +24,10 @@ void newGame() {
 }
 
 void skipToLevelEnd() {
-    spawnIndex = level * 50;
+    spawnIndex = level * slotsPerLevel;
     // The player stands exactly at the current level's base.
     cameraX = static_cast<float>(level * levelLength) - playerX;
-    nextSpawnX = spawnSlotX(level * 50);
+    nextSpawnX = spawnSlotX(spawnIndex);
     lastPitEnd = -10000;
     runDistance = 0;
     jumpRequest = 0;
