@@ -10,92 +10,19 @@
 
 Font* smallFont = nullptr;
 Font* largeFont = nullptr;
-Image* lifeImage = nullptr;
-Image* gameOverImage = nullptr;
-Image* oneUpImage = nullptr;
-Image* fuelImage = nullptr;
-Image* fireUpImage = nullptr;
-Image* rocketImage = nullptr;
-Image* missileImage = nullptr;
-Image* zokAnim = nullptr;
-Image* zokImage = nullptr;
-Image* gloopImage = nullptr;
-Image* animImage = nullptr;
-Image* polvereImage = nullptr;
-Image* hudFont = nullptr;
-Image* bulletImage = nullptr;
-Image* bulletExploImage = nullptr;
-Image* esplosioneImage = nullptr;
-Image* airShotImage = nullptr;
-Image* ufoAnim = nullptr;
-Image* ovnixAnim = nullptr;
-Image* cautionImage = nullptr;
-Image* taraAnim = nullptr;
-Image* spaceGhostAnim = nullptr;
-Image* verticalPoopImage = nullptr;
-Image* poopImage = nullptr;
-Image* slimeImg1 = nullptr;
-Image* slimeImg2 = nullptr;
-Image* slimeImg3 = nullptr;
-Image* dragonBitImg1 = nullptr;
-Image* dragonBitImg2 = nullptr;
-Image* dragonBitImg3 = nullptr;
-Image* massoImage = nullptr;
-Image* lowRockImage = nullptr;
-Image* tallRockImage = nullptr;
+#define FANGORAMA_DEFINE_IMAGE(handle, ...) Image* handle = nullptr;
+#define FANGORAMA_NO_IMAGE(...)
+FANGORAMA_IMAGES(FANGORAMA_DEFINE_IMAGE, FANGORAMA_NO_IMAGE)
 Image* palazzoImages[2]{};
 Image* taraImages[5]{};
 Image* spaceGhostParts[3]{};
 Image* frammentoImages[3]{};
 
-const ImageEntry imageTable[] = {
-    {&lifeImage, "vite.png", "lifeImage", 0, 0, 0, ReportLoaded},
-    {&gameOverImage, "gameover.png", "gameOverImage", 0, 0, 0, ReportNone},
-    {&oneUpImage, "1up.png", "oneUpImage", 0, 0, 0, ReportLoaded},
-    {&fuelImage, "fuel.png", "fuelImage", 0, 0, 0, ReportNone},
-    {&fireUpImage, "fireup.png", "fireUpImage", 0, 0, 0, ReportNone},
-    {&rocketImage, "rocket.png", "rocketImage", 0, 0, 0, ReportNone},
-    {&missileImage, "missile.png", "missileImage", 0, 0, 0, ReportNone},
-    {&zokAnim, "zok_anim.png", "zokAnim", 448, 294, 2, ReportLoaded},
-    {&zokImage, "zok.png", "zokImage", 0, 0, 0, ReportLoaded},
-    {&gloopImage, "gloop.png", "gloopImage", 0, 0, 0, ReportLoaded},
-    {&animImage, "rororu_anim.png", "animImage", 256, 205, 8, ReportLoaded},
-    {&polvereImage, "polvere.png", "polvereImage", 0, 0, 0, ReportNone},
-    {&hudFont, "hud_font.png", "hudFont", 20, 20, 128, ReportLoaded},
-    {&bulletImage, "bullet.png", "bulletImage", 0, 0, 0, ReportLoaded},
-    {&bulletExploImage, "bulletexplo.png", "bulletExploImage", 0, 0, 0, ReportBytesAndLoaded},
-    {&esplosioneImage, "esplosione.png", "esplosioneImage", 0, 0, 0, ReportNone},
-    {&airShotImage, "air.png", "airShotImage", 0, 0, 0, ReportLoaded},
-    {&ufoAnim, "ufo_anim.png", "ufoAnim", 144, 110, 3, ReportNone},
-    {&ovnixAnim, "ovnix_anim.png", "ovnixAnim", 150, 132, 3, ReportNone},
-    {&cautionImage, "caution.png", "cautionImage", 0, 0, 0, ReportNone},
-    {&palazzoImages[0], "palazzo1.png", "palazzoImages[0]", 0, 0, 0, ReportNone},
-    {&palazzoImages[1], "palazzo2.png", "palazzoImages[1]", 0, 0, 0, ReportNone},
-    {&taraAnim, "tara_anim.png", "taraAnim", 58, 145, 2, ReportNone},
-    {&spaceGhostAnim, "spaceghost_anim.png", "spaceGhostAnim", 120, 180, 2, ReportNone},
-    {&taraImages[0], "tara1.png", "taraImages[0]", 0, 0, 0, ReportNone},
-    {&taraImages[1], "tara2.png", "taraImages[1]", 0, 0, 0, ReportNone},
-    {&taraImages[2], "tara3.png", "taraImages[2]", 0, 0, 0, ReportNone},
-    {&taraImages[3], "tara4.png", "taraImages[3]", 0, 0, 0, ReportNone},
-    {&taraImages[4], "tara5.png", "taraImages[4]", 0, 0, 0, ReportNone},
-    {&spaceGhostParts[0], "spaceghost_head.png", "spaceGhostParts[0]", 0, 0, 0, ReportNone},
-    {&spaceGhostParts[1], "spaceghost_leg.png", "spaceGhostParts[1]", 0, 0, 0, ReportNone},
-    {&spaceGhostParts[2], "spaceghost_arm.png", "spaceGhostParts[2]", 0, 0, 0, ReportNone},
-    {&verticalPoopImage, "verticalpoop.png", "verticalPoopImage", 0, 0, 0, ReportLoaded},
-    {&poopImage, "poop.png", "poopImage", 0, 0, 0, ReportLoaded},
-    {&slimeImg1, "slime1.png", "slimeImg1", 0, 0, 0, ReportLoaded},
-    {&slimeImg2, "slime2.png", "slimeImg2", 0, 0, 0, ReportLoaded},
-    {&slimeImg3, "slime3.png", "slimeImg3", 0, 0, 0, ReportLoaded},
-    {&dragonBitImg1, "dragon3.png", "dragonBitImg1", 0, 0, 0, ReportLoaded},
-    {&dragonBitImg2, "dragon1.png", "dragonBitImg2", 0, 0, 0, ReportLoaded},
-    {&dragonBitImg3, "dragon2.png", "dragonBitImg3", 0, 0, 0, ReportLoaded},
-    {&massoImage, "masso.png", "massoImage", 0, 0, 0, ReportLoaded},
-    {&lowRockImage, "rock_low.png", "lowRockImage", 0, 0, 0, ReportLoaded},
-    {&tallRockImage, "rock_tall.png", "tallRockImage", 0, 0, 0, ReportLoaded},
-    {&frammentoImages[0], "frammento1.png", "frammentoImages[0]", 0, 0, 0, ReportNone},
-    {&frammentoImages[1], "frammento2.png", "frammentoImages[1]", 0, 0, 0, ReportNone},
-    {&frammentoImages[2], "frammento3.png", "frammentoImages[2]", 0, 0, 0, ReportNone},
-};
+#define FANGORAMA_IMAGE_ENTRY(handle, file, cellWidth, cellHeight, cells, report, bytesLine) \
+    {&handle, file, #handle, cellWidth, cellHeight, cells, report, bytesLine},
+#define FANGORAMA_IMAGE_IN_ENTRY(set, index, file, cellWidth, cellHeight, cells, report, bytesLine) \
+    {&set[index], file, #set "[" #index "]", cellWidth, cellHeight, cells, report, bytesLine},
+const ImageEntry imageTable[] = {FANGORAMA_IMAGES(FANGORAMA_IMAGE_ENTRY, FANGORAMA_IMAGE_IN_ENTRY)};
 const int imageTableCount = static_cast<int>(std::size(imageTable));
 
 float massoProfile[360]{};
@@ -137,15 +64,14 @@ void writeReport() {
     Stream* report = writeFile(appDir() + "/resources_debug.txt");
     if (!report) return;
     writeLine(report, bytesLine("squared.ttf") + "; loaded: " + flag(smallFont));
-    static const char* const lengths[] = {
-        "vite.png",       "zok_anim.png",   "zok.png",          "gloop.png",       "rororu_anim.png", "hud_font.png",
-        "bullet.png",     "air.png",        "verticalpoop.png", "poop.png",        "slime1.png",      "slime2.png",
-        "slime3.png",     "dragon3.png",    "dragon1.png",      "dragon2.png",     "rock_low.png",    "rock_tall.png",
-        "frammento1.png", "frammento2.png", "frammento3.png",   "ufo_anim.png",    "salto.wav",       "mortenemici.wav",
-        "esplosione.wav", "spalt.wav",      "suonocacca.wav",   "morteplayer.wav", "fire.wav",        "intro.ogg",
-        "musica.ogg",
-    };
-    for (const char* name : lengths) writeLine(report, bytesLine(name));
+    // The byte counts: the images that have such a line, in their order, then a few sounds.
+    for (int line = 1; line <= imageTableCount; line++)
+        for (const ImageEntry& entry : imageTable)
+            if (entry.bytesLine == line) writeLine(report, bytesLine(entry.file));
+    static const char* const sounds[] = {"salto.wav", "mortenemici.wav", "esplosione.wav",
+                                         "spalt.wav", "suonocacca.wav",  "morteplayer.wav",
+                                         "fire.wav",  "intro.ogg",       "musica.ogg"};
+    for (const char* name : sounds) writeLine(report, bytesLine(name));
     for (const ImageEntry& entry : imageTable) {
         if (entry.report == ReportLoaded)
             writeLine(report, std::string(entry.name) + " loaded: " + flag(*entry.handle));
@@ -188,7 +114,7 @@ void releaseAssets() {
 }
 
 int loadAssets() {
-    setBlend(3);
+    setBlend(BlendAlpha);
     setHandle(0, 0);
     setColor(255, 255, 255);
 

@@ -3,46 +3,21 @@
 // Each may be nullptr: every user tests it first.
 #include <cstdint>
 
+#include "assets/image_list.h"
+
 struct Image;
 struct Font;
 
 extern Font* smallFont;
 extern Font* largeFont;
 
-extern Image* lifeImage;
-extern Image* gameOverImage;
-extern Image* oneUpImage;
-extern Image* fuelImage;
-extern Image* fireUpImage;
-extern Image* rocketImage;
-extern Image* missileImage;
-extern Image* zokAnim;
-extern Image* zokImage;
-extern Image* gloopImage;
-extern Image* animImage;  // the player
-extern Image* polvereImage;
-extern Image* hudFont;
-extern Image* bulletImage;
-extern Image* bulletExploImage;
-extern Image* esplosioneImage;
-extern Image* airShotImage;
-extern Image* ufoAnim;
-extern Image* ovnixAnim;
-extern Image* cautionImage;
-extern Image* taraAnim;
-extern Image* spaceGhostAnim;
-extern Image* verticalPoopImage;
-extern Image* poopImage;
-extern Image* slimeImg1;
-extern Image* slimeImg2;
-extern Image* slimeImg3;
-extern Image* dragonBitImg1;  // dragon3.png
-extern Image* dragonBitImg2;  // dragon1.png
-extern Image* dragonBitImg3;  // dragon2.png
-extern Image* massoImage;
-extern Image* lowRockImage;
-extern Image* tallRockImage;
+#define FANGORAMA_DECLARE_IMAGE(handle, ...) extern Image* handle;
+#define FANGORAMA_NO_IMAGE(...)
+FANGORAMA_IMAGES(FANGORAMA_DECLARE_IMAGE, FANGORAMA_NO_IMAGE)
+#undef FANGORAMA_DECLARE_IMAGE
+#undef FANGORAMA_NO_IMAGE
 
+// The numbered sets (their images are IMAGE_IN lines of the list).
 extern Image* palazzoImages[2];
 extern Image* taraImages[5];
 extern Image* spaceGhostParts[3];
@@ -50,14 +25,15 @@ extern Image* frammentoImages[3];
 
 extern float massoProfile[360];
 
-// Every image handle with its file, in load order: the one list that loading, release, the
-// resources report and the tests go through.
+// Every image handle with its file, in load order (made from the list in assets/image_list.h):
+// the one table that loading, release, the resources report and the tests go through.
 struct ImageEntry {
     Image** handle;
     const char* file;
     const char* name;                  // the handle's name, as the report gives it
     int cellWidth, cellHeight, cells;  // an animation sheet; cells 0: a single image
     int report;                        // how the report shows it (one of the values below)
+    int bytesLine;                     // its place among the report's byte-count lines; 0: none
 };
 enum : int {
     ReportNone = 0,

@@ -1,6 +1,8 @@
 // The sound bank: driver choice, the 26 loads, the audio report and the effect helper.
 #include "audio/audio.h"
 
+#include <iterator>
+
 #include "audio/audio_internal.h"
 #include "platform/platform.h"
 
@@ -12,104 +14,22 @@ int musicIndex = 0;
 int superMusicOn = 0;
 Channel ufoHumChannel = 0;
 Channel ovnixHumChannel = 0;
-Sound* saltoSound = nullptr;
-Sound* morteNemiciSound = nullptr;
-Sound* esplosioneSound = nullptr;
-Sound* rockSound = nullptr;
-Sound* spaltSound = nullptr;
-Sound* taraDeadSound = nullptr;
-Sound* taraOkSound = nullptr;
-Sound* baseSound = nullptr;
-Sound* suonoCaccaSound = nullptr;
-Sound* ufoHum = nullptr;
-Sound* ovnixHum = nullptr;
-Sound* mortePlayerSound = nullptr;
-Sound* fireSound = nullptr;
-Sound* noFangoSound = nullptr;
-Sound* spaceDeadSound = nullptr;
-Sound* introMusic = nullptr;
-Sound* musicaMusic = nullptr;
-Sound* saintsMusic = nullptr;
-Sound* popeyeMusic = nullptr;
-Sound* paclandMusic = nullptr;
-Sound* bonusSound = nullptr;
-Sound* correSound = nullptr;
-Sound* marioSound = nullptr;
-Sound* superMusic = nullptr;
-Sound* shotgunSound = nullptr;
-Sound* rocketSound = nullptr;
+#define FANGORAMA_DEFINE_SOUND(handle, ...) Sound* handle = nullptr;
+FANGORAMA_SOUNDS(FANGORAMA_DEFINE_SOUND)
 
 namespace {
 
 struct BankEntry {
+    Sound** handle;
     const char* file;
-    Sound** handle;
-    int flags;  // 1: loops until stopped
+    int flags;
+    const char* reportLabel;
+    int reportLine;  // 0: none
 };
 
-// Load order.
-const BankEntry bank[] = {
-    {"salto.wav", &saltoSound, 0},
-    {"mortenemici.wav", &morteNemiciSound, 0},
-    {"esplosione.wav", &esplosioneSound, 0},
-    {"rock.wav", &rockSound, 0},
-    {"spalt.wav", &spaltSound, 0},
-    {"taradead.wav", &taraDeadSound, 0},
-    {"taraok.wav", &taraOkSound, 0},
-    {"base.wav", &baseSound, 0},
-    {"suonocacca.wav", &suonoCaccaSound, 0},
-    {"ufo.ogg", &ufoHum, 1},
-    {"ovnix.wav", &ovnixHum, 1},
-    {"morteplayer.wav", &mortePlayerSound, 0},
-    {"fire.wav", &fireSound, 0},
-    {"nofango.wav", &noFangoSound, 0},
-    {"spacedead.wav", &spaceDeadSound, 0},
-    {"intro.ogg", &introMusic, 0},
-    {"musica.ogg", &musicaMusic, 0},
-    {"saints.ogg", &saintsMusic, 0},
-    {"popeye.ogg", &popeyeMusic, 0},
-    {"pacland.ogg", &paclandMusic, 0},
-    {"bonus.wav", &bonusSound, 0},
-    {"corre.wav", &correSound, 0},
-    {"mario.wav", &marioSound, 0},
-    {"super.ogg", &superMusic, 1},
-    {"shotgun.wav", &shotgunSound, 0},
-    {"rocket.wav", &rocketSound, 0},
-};
-
-struct ReportEntry {
-    const char* label;
-    Sound** handle;
-};
-
-// The report's own order and labels: ovnix.wav and rocket.wav have no line, and base.wav comes
-// before taraok.wav.
-const ReportEntry reportLines[] = {
-    {"salto.wav: ", &saltoSound},
-    {"mortenemici.wav: ", &morteNemiciSound},
-    {"esplosione/explosion.wav: ", &esplosioneSound},
-    {"rock.wav: ", &rockSound},
-    {"spalt/splat.wav: ", &spaltSound},
-    {"taradead.wav: ", &taraDeadSound},
-    {"base.wav: ", &baseSound},
-    {"taraok.wav: ", &taraOkSound},
-    {"suonocacca.wav: ", &suonoCaccaSound},
-    {"ufo.ogg: ", &ufoHum},
-    {"morteplayer.wav: ", &mortePlayerSound},
-    {"fire.wav: ", &fireSound},
-    {"nofango.wav: ", &noFangoSound},
-    {"spacedead.wav: ", &spaceDeadSound},
-    {"intro.ogg: ", &introMusic},
-    {"musica.ogg: ", &musicaMusic},
-    {"saints.ogg: ", &saintsMusic},
-    {"popeye.ogg: ", &popeyeMusic},
-    {"pacland.ogg: ", &paclandMusic},
-    {"bonus.wav: ", &bonusSound},
-    {"corre.wav: ", &correSound},
-    {"mario.wav: ", &marioSound},
-    {"super.ogg: ", &superMusic},
-    {"shotgun.wav: ", &shotgunSound},
-};
+#define FANGORAMA_BANK_ENTRY(handle, file, flags, reportLabel, reportLine) \
+    {&handle, file, flags, reportLabel, reportLine},
+const BankEntry bank[] = {FANGORAMA_SOUNDS(FANGORAMA_BANK_ENTRY)};
 
 bool isFreeaudio(const std::string& driver) { return startsWith(lowerCase(driver), "freeaudio"); }
 
@@ -166,8 +86,11 @@ void initAudio() {
             *entry.handle = loadSound(entry.file, entry.flags);
         }
     }
-    for (const ReportEntry& entry : reportLines) {
-        report(stream, std::string(entry.label) + (*entry.handle != nullptr ? "1" : "0"));
+    for (int line = 1; line <= static_cast<int>(std::size(bank)); line++) {
+        for (const BankEntry& entry : bank) {
+            if (entry.reportLine != line) continue;
+            report(stream, std::string(entry.reportLabel) + ": " + (*entry.handle != nullptr ? "1" : "0"));
+        }
     }
     if (stream != nullptr) {
         closeStream(stream);

@@ -2,6 +2,8 @@
 // The sound bank, music and hums.
 #include <string>
 
+#include "audio/sound_list.h"
+
 struct Sound;
 using Channel = int;
 
@@ -14,32 +16,9 @@ extern int superMusicOn;
 extern Channel ufoHumChannel;
 extern Channel ovnixHumChannel;
 
-extern Sound* saltoSound;
-extern Sound* morteNemiciSound;
-extern Sound* esplosioneSound;
-extern Sound* rockSound;
-extern Sound* spaltSound;
-extern Sound* taraDeadSound;
-extern Sound* taraOkSound;
-extern Sound* baseSound;
-extern Sound* suonoCaccaSound;
-extern Sound* ufoHum;
-extern Sound* ovnixHum;
-extern Sound* mortePlayerSound;
-extern Sound* fireSound;
-extern Sound* noFangoSound;
-extern Sound* spaceDeadSound;
-extern Sound* introMusic;
-extern Sound* musicaMusic;
-extern Sound* saintsMusic;
-extern Sound* popeyeMusic;
-extern Sound* paclandMusic;
-extern Sound* bonusSound;
-extern Sound* correSound;
-extern Sound* marioSound;
-extern Sound* superMusic;
-extern Sound* shotgunSound;
-extern Sound* rocketSound;
+#define FANGORAMA_DECLARE_SOUND(handle, ...) extern Sound* handle;
+FANGORAMA_SOUNDS(FANGORAMA_DECLARE_SOUND)
+#undef FANGORAMA_DECLARE_SOUND
 
 // Start-up, before the display opens: the title's music starts the moment the bank is loaded,
 // so its decoding begins now (see decodeSoundsAhead).

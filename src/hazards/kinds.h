@@ -19,7 +19,6 @@ struct HazardKind {
     Image* const* picture;             // its image (a sheet for the animated ones); nullptr: none
 };
 
-constexpr int hazardKindCount = Pickup + 1;
 const HazardKind& kindOf(const THazard& h);
 
 // Gives h the size of its kind (set h.kind, and extraUfo for an ovnix, first).

@@ -139,6 +139,7 @@ enum : int {
     Fuel = 8,
     SpaceGhost = 9,
     Pickup = 10,
+    hazardKindCount,  // a new kind goes before this, with its row in hazards/kinds.cpp
 };
 
 // Pool sizes: hard limits, never resized.
