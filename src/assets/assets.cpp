@@ -61,7 +61,7 @@ std::string flag(const void* handle) { return handle ? "1" : "0"; }
 std::string bytesLine(const std::string& name) { return name + ": " + intToString(embeddedLength(name)) + " bytes"; }
 
 void writeReport() {
-    Stream* report = writeFile(appDir() + "/resources_debug.txt");
+    Stream* report = replaceFile(appDir() + "/resources_debug.txt");
     if (!report) return;
     writeLine(report, bytesLine("squared.ttf") + "; loaded: " + flag(smallFont));
     // The byte counts: the images that have such a line, in their order, then a few sounds.

@@ -73,7 +73,7 @@ void stopAndEmpty(Channel& channel) {
 void decodeIntroAhead() { decodeSoundsAhead({"intro.ogg"}); }
 
 void initAudio() {
-    Stream* stream = writeFile(appDir() + "/audio_debug.txt");
+    Stream* stream = replaceFile(appDir() + "/audio_debug.txt");
     for (const std::string& driver : audioDrivers()) {
         report(stream, "Available: " + driver);
     }

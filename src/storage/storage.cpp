@@ -12,9 +12,13 @@ int nextSaveTime = 0;
 
 namespace {
 
-constexpr int saveIntervalMs = 1000;    // unforced saves during play, at most once a second
-constexpr int failedRetryMs = 5000;     // after a failed save, the next try waits this long
-constexpr int lockWaitMs = 2000;        // another copy of the game saving in the same folder
+constexpr int saveIntervalMs = 1000;  // unforced saves during play, at most once a second
+constexpr int failedRetryMs = 5000;   // after a failed save, the next try waits this long
+constexpr int busyRetryMs = 250;      // another copy holds the folder: try again soon
+// Another copy of the game saving in the same folder: only the last save before the game ends
+// waits for it; saves during play never wait, so a frame is never held up.
+constexpr int exitLockWaitMs = 2000;
+constexpr size_t leftoverBatch = 64;    // temporaries of killed copies removed per save
 constexpr size_t legacyLineMax = 4096;  // hiscore.txt holds one short number
 const char* const temporaryPrefix = ".settings-";
 
@@ -62,27 +66,32 @@ Record readRecord(const std::string& path, int& value) {
     return result;
 }
 
-// Temporary files of copies that were killed mid-save. Only called under the folder lock, so
-// no other copy is writing one.
+// Temporary files of copies that were killed mid-save, a batch at a time so that a folder full
+// of them never holds up a frame. Only called under the folder lock, so no other copy is
+// writing one.
 void removeLeftovers(const std::string& dir) {
-    for (const std::string& name : listFolder(dir))
-        if (startsWith(name, temporaryPrefix)) deleteFile(dir + "/" + name);
+    for (const std::string& name : listFolder(dir, temporaryPrefix, leftoverBatch)) deleteFile(dir + "/" + name);
 }
 
+enum class Saved { Yes, Busy, Failed };
+
 // Writes the record to a fresh temporary file and renames it over the settings file, so a
-// crash or a full disk never leaves a half-written record. Under the folder lock the current
-// file is read again first: a higher record saved meanwhile by another copy of the game is
-// kept. False (with a report) on any failure; the settings file is then untouched.
-bool writeSettings(int value) {
+// crash or a full disk never leaves a half-written record; the folder is synced after the
+// rename. Under the folder lock the current file is read again first: a higher record saved
+// meanwhile by another copy of the game is kept. Busy when another copy holds the folder
+// longer than lockWait; Failed (with a report) on any failure, the settings file then untouched
+// (or, when only the folder sync failed, holding the new record not yet known to be on disk).
+Saved writeSettings(int value, int lockWait) {
     const std::string recordDir = recordFolder();
     if (recordDir.empty()) {
         report("no folder to keep the high score in (set HOME or XDG_DATA_HOME)");
-        return false;
+        return Saved::Failed;
     }
-    int lock = lockFolder(recordDir, lockWaitMs);
+    int lock = lockFolder(recordDir, lockWait);
+    if (lock == folderLockBusy && lockWait == 0) return Saved::Busy;
     if (lock < 0) {
         report("cannot save the high score in " + recordDir + ": " + fileError());
-        return false;
+        return Saved::Failed;
     }
     removeLeftovers(recordDir);
     std::string temporary;
@@ -105,22 +114,34 @@ bool writeSettings(int value) {
     } else if (ok) {
         ok = renameFile(temporary, settingsPath());
         if (!ok) why = fileError();
+        if (ok && !syncFolder(recordDir)) {
+            why = "the folder could not be synced: " + fileError();
+            stream = nullptr;  // renamed already: no temporary left to delete
+            ok = false;
+        }
     }
     if (!ok && stream) deleteFile(temporary);
     unlockFolder(lock);
     if (!ok) report("cannot save the high score in " + recordDir + ": " + why);
-    return ok;
+    return ok ? Saved::Yes : Saved::Failed;
 }
 
-void attemptSave(int now) {
-    if (writeSettings(hiScore)) {
+void attemptSave(int now, int lockWait) {
+    switch (writeSettings(hiScore, lockWait)) {
+    case Saved::Yes:
         savedHiScore = hiScore;
         saveFailing = false;
         nextSaveTime = clockAdd(now, saveIntervalMs);
-    } else {
-        // savedHiScore stays behind, so a later frame tries again.
+        break;
+    case Saved::Busy:
+        // savedHiScore stays behind: tried again shortly, forced or not.
+        saveFailing = true;
+        nextSaveTime = clockAdd(now, busyRetryMs);
+        break;
+    case Saved::Failed:
         saveFailing = true;
         nextSaveTime = clockAdd(now, failedRetryMs);
+        break;
     }
 }
 
@@ -143,7 +164,7 @@ bool loadFrom() {
     closeStream(legacy);
 
     // Carry the old record over into the settings file at once.
-    if (hiScore > savedHiScore) attemptSave(milliSecs());
+    if (hiScore > savedHiScore) attemptSave(milliSecs(), 0);
     return true;
 }
 
@@ -185,7 +206,7 @@ void save(bool force, bool lastChance) {
     // While saving fails, even forced saves wait for the retry time; the last one before the
     // game ends always tries.
     if (!lastChance && (!force || saveFailing) && !clockReached(now, nextSaveTime)) return;
-    attemptSave(now);
+    attemptSave(now, lastChance ? exitLockWaitMs : 0);
 }
 
 }  // namespace

@@ -91,3 +91,27 @@ TEST(Faults, SettingsFileOfRandomBytes) {
         EXPECT_GE(hiScore, 0) << "settings of " << size << " bytes";
     }
 }
+
+// A symlink planted under a report's name is replaced by the report, never written through.
+TEST(Faults, ReportsNeverFollowAPlantedLink) {
+    ScratchDir dir("links");
+    const char* const reports[] = {"audio_debug.txt", "resources_debug.txt"};
+    const char* const marks[] = {"Selected: ", "vite.png"};  // a line each report always has
+    for (const char* name : reports) {
+        std::ofstream(dir.path + "/victim-" + name) << "keep me";
+        std::filesystem::create_symlink(dir.path + "/victim-" + name, dir.path + "/" + name);
+    }
+    appDirOverride = dir.path;
+    ASSERT_TRUE(startUp(Backend::Headless, 5)) << platformError();
+    appDirOverride.clear();
+    for (int i = 0; i < 2; i++) {
+        const char* name = reports[i];
+        EXPECT_EQ(readAll(dir.path + "/victim-" + name), "keep me") << name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.path + "/" + name))) << name;
+        EXPECT_NE(readAll(dir.path + "/" + name).find(marks[i]), std::string::npos) << name;
+    }
+    // No temporaries are left beside them.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) files += entry.is_regular_file();
+    EXPECT_EQ(files, 4);
+}

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -243,11 +245,15 @@ TEST(Files, WriteErrorsAreReported) {
     if (!out) GTEST_SKIP() << "no /dev/full here";
     writeLine(out, std::string(100000, 'x'));
     EXPECT_FALSE(syncStream(out));
+    EXPECT_EQ(fileError(), std::strerror(ENOSPC));
     EXPECT_FALSE(closeStream(out));
+    EXPECT_EQ(fileError(), std::strerror(ENOSPC));
 
     Stream* small = writeFile("/dev/full");
-    writeInt(small, 7);  // stays in the buffer: the failure shows at close
+    writeInt(small, 7);  // stays in the buffer: the failure shows at close, with its reason
+    EXPECT_FALSE(renameFile("/nonexistent/a", "/nonexistent/b"));  // a stale reason before
     EXPECT_FALSE(closeStream(small));
+    EXPECT_EQ(fileError(), std::strerror(ENOSPC));
 }
 
 TEST(Files, RenameReplacesAndDeleteRemoves) {

@@ -2,14 +2,20 @@
 // once-a-second save and the crash-safe write.
 #include "storage/storage.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -345,6 +351,172 @@ TEST_F(Storage, SavesNeverFollowAPlantedLinkNorLowerAHigherRecord) {
     saveHiScore(true);
     EXPECT_EQ(readBack(), 6000);
     EXPECT_EQ(leftovers(), 0);
+}
+
+// Another process holds the folder lock (a second copy mid-save, a backup tool) until told to
+// let go.
+struct LockHolder {
+    pid_t pid = -1;
+    int release = -1;  // closed by the parent: the child lets go and exits
+    explicit LockHolder(const std::string& dir) {
+        int ready[2], go[2];
+        if (pipe(ready) != 0 || pipe(go) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            close(ready[0]);
+            alarm(120);  // never outlives a stuck test
+            int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+            char c = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            if (write(ready[1], &c, 1) != 1) _exit(1);
+            while (read(go[0], &c, 1) > 0) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(go[0]);
+        release = go[1];
+        char c = 0;
+        if (read(ready[0], &c, 1) != 1 || c != 'y') pid = -1;
+        close(ready[0]);
+    }
+    void letGo() {
+        if (release >= 0) close(release);
+        release = -1;
+        if (pid > 0) waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~LockHolder() { letGo(); }
+};
+
+TEST_F(Storage, AHeldFolderLockNeverHoldsUpAFrameAndTheRecordIsSavedOnceItIsFree) {
+    appDirOverride = dir;
+    ASSERT_TRUE(startUp(Backend::Headless, 3)) << platformError();
+    headlessSetDrawing(false);
+    int now = milliSecs();
+    auto pass = [&] {
+        now = clockAdd(now, 16);
+        headlessSetTime(now);
+        auto begin = std::chrono::steady_clock::now();
+        framePass();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    };
+    headlessKey(KeyEnter, true);
+    headlessKey(KeyEnter, false);
+    pass();
+    ASSERT_EQ(titleScreen, 0);
+
+    LockHolder holder(dir);
+    ASSERT_GT(holder.pid, 0);
+    // Ten seconds of game time, a new record every pass, forced saves (a death) among them.
+    double longest = 0;
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 600; i++) {
+        hiScore = 1000 + i;
+        if (i == 300) dying = 1;
+        longest = std::max(longest, pass());
+    }
+    std::string told = testing::internal::GetCapturedStderr();
+    dying = 0;
+    EXPECT_FALSE(exists("settings"));
+    EXPECT_EQ(told, "") << "a busy folder is no failure to report";
+    std::printf("longest pass while another process holds the folder: %.2f ms\n", longest);
+    // A pass is far below a frame of 16.7 ms here; the bound only allows for a loaded machine.
+    EXPECT_LT(longest, 100.0);
+
+    holder.letGo();
+    for (int i = 0; i < 30; i++) pass();
+    EXPECT_EQ(savedHiScore, 1599);
+    EXPECT_EQ(get("settings"), record(1599));
+    appDirOverride.clear();
+    headlessSetDrawing(true);
+}
+
+TEST_F(Storage, TheLastSaveBeforeTheGameEndsWaitsForABusyFolder) {
+    hiScore = 700;
+    {
+        LockHolder holder(dir);
+        ASSERT_GT(holder.pid, 0);
+        saveHiScore(true);
+        EXPECT_EQ(savedHiScore, 0);
+    }
+    saveHiScoreBeforeExit();
+    EXPECT_EQ(readBack(), 700);
+}
+
+TEST_F(Storage, EveryFailedSaveSaysWhy) {
+    struct Case {
+        const char* what;
+        FileFault fault;
+        int error;
+    } cases[] = {
+        {"a full disk while writing", FileFault::Write, ENOSPC},
+        {"an I/O error on the file's sync", FileFault::Sync, EIO},
+        {"an I/O error on the folder's sync", FileFault::FolderSync, EIO},
+    };
+    put("settings", record(500));
+    loadHiScore();
+    int time = 10000;
+    for (const Case& c : cases) {
+        hiScore = savedHiScore + 100;
+        int before = savedHiScore;
+        time += 10000;
+        headlessSetTime(time);
+        injectFileFault(c.fault, c.error);
+        testing::internal::CaptureStderr();
+        saveHiScore(true);
+        std::string told = testing::internal::GetCapturedStderr();
+        injectFileFault(FileFault::None, 0);
+        EXPECT_EQ(savedHiScore, before) << c.what << ": a failure never counts as saved";
+        EXPECT_NE(told.find("cannot save the high score in " + dir + ": "), std::string::npos) << c.what << told;
+        EXPECT_NE(told.find(std::strerror(c.error)), std::string::npos) << c.what << told;
+        EXPECT_EQ(leftovers(), 0) << c.what;
+        if (c.fault != FileFault::FolderSync) {
+            EXPECT_EQ(get("settings"), record(before)) << c.what;
+        }
+
+        // Retried later, it succeeds.
+        time += 10000;
+        headlessSetTime(time);
+        saveHiScore(true);
+        EXPECT_EQ(savedHiScore, hiScore) << c.what;
+    }
+}
+
+TEST_F(Storage, TheFoldersMadeForTheRecordAreSyncedAndAFailureThereSaysWhy) {
+    std::string nested = dir + "/data/deeper/fangorama";
+    setAppDir(nested);
+    hiScore = 42;
+    injectFileFault(FileFault::FolderSync, EIO);
+    testing::internal::CaptureStderr();
+    saveHiScore(true);
+    std::string told = testing::internal::GetCapturedStderr();
+    injectFileFault(FileFault::None, 0);
+    EXPECT_EQ(savedHiScore, 0);
+    EXPECT_NE(told.find(std::strerror(EIO)), std::string::npos) << told;
+
+    headlessSetTime(20000);
+    saveHiScore(true);
+    EXPECT_EQ(savedHiScore, 42);
+    EXPECT_TRUE(fs::exists(nested + "/settings"));
+}
+
+TEST_F(Storage, StaleTemporariesAreClearedInBatches) {
+    const int stale = 1000;
+    for (int i = 0; i < stale; i++) putText(".settings-stale" + std::to_string(i), "half");
+    int time = 10000;
+    hiScore = 1;
+    saveHiScore(true);
+    EXPECT_EQ(savedHiScore, 1);
+    EXPECT_GT(leftovers(), 0) << "one save clears a batch, not all of them";
+    EXPECT_LT(leftovers(), stale);
+    for (int i = 0; i < stale && leftovers() > 0; i++) {
+        hiScore++;
+        headlessSetTime(time += 1000);
+        saveHiScore(false);
+    }
+    EXPECT_EQ(leftovers(), 0);
+    EXPECT_EQ(readBack(), hiScore);
 }
 
 }  // namespace

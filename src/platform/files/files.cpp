@@ -1,5 +1,6 @@
 // The game's folders and plain file streams. The system's own calls (opening, locking, listing,
 // renaming) are in files_posix.cpp and files_windows.cpp.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -11,8 +12,24 @@ namespace {
 std::string appDirectory = ".";
 std::string exeDirectory = ".";
 std::string lastError;
+FileFault injectedFault = FileFault::None;
+int injectedError = 0;
+
+// The injected fault of that kind, if any: its error number, else 0.
+int faultOf(FileFault fault) { return fault == injectedFault ? injectedError : 0; }
+
+// The stream's first failure is the one it reports.
+void streamFailed(Stream* stream, int error) {
+    if (!stream->failed || stream->error.empty()) stream->error = error ? std::strerror(error) : "write error";
+    stream->failed = true;
+}
 
 }  // namespace
+
+void injectFileFault(FileFault fault, int error) {
+    injectedFault = fault;
+    injectedError = error;
+}
 
 void initAppDir() {
 #ifdef __EMSCRIPTEN__
@@ -74,6 +91,25 @@ Stream* writeFile(const std::string& path) {
     return new Stream{f, true, false, path};
 }
 
+Stream* replaceFile(const std::string& path) {
+    if (inMissingAppDir(path)) makeFolders(appDirectory);
+    size_t slash = path.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temporary;
+    Stream* stream = createTemporaryFile(dir, "." + name + "-", temporary);
+    if (stream) stream->replacing = path;
+    return stream;
+}
+
+bool syncFolder(const std::string& dir) {
+    if (int error = faultOf(FileFault::FolderSync)) {
+        setFileError(std::strerror(error));
+        return false;
+    }
+    return commitFolder(dir);
+}
+
 int64_t streamSize(Stream* stream) {
     if (!stream) return 0;
     std::fflush(stream->file);
@@ -105,7 +141,7 @@ void writeInt(Stream* stream, int value) {
     uint32_t v = static_cast<uint32_t>(value);
     unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
                               static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    if (std::fwrite(bytes, 1, 4, stream->file) != 4) stream->failed = true;
+    if (std::fwrite(bytes, 1, 4, stream->file) != 4) streamFailed(stream, errno);
 }
 
 std::string readLine(Stream* stream, size_t maxBytes) {
@@ -121,24 +157,55 @@ void writeLine(Stream* stream, const std::string& line) {
     if (!stream) return;
     if (std::fwrite(line.data(), 1, line.size(), stream->file) != line.size() ||
         std::fwrite("\r\n", 1, 2, stream->file) != 2)
-        stream->failed = true;
+        streamFailed(stream, errno);
 }
+
+namespace {
+
+// Hands the buffered bytes to the system; false (the stream failed) when that goes wrong.
+bool flushStream(Stream* stream) {
+    if (!stream->writing) return true;
+    if (int error = faultOf(FileFault::Write)) streamFailed(stream, error);
+    errno = 0;
+    if (std::fflush(stream->file) != 0 || std::ferror(stream->file)) streamFailed(stream, errno);
+    return !stream->failed;
+}
+
+}  // namespace
 
 bool syncStream(Stream* stream) {
     if (!stream) return false;
-    if (std::fflush(stream->file) != 0 || std::ferror(stream->file)) stream->failed = true;
-    if (!commitToDisk(stream->file)) stream->failed = true;
+    if (flushStream(stream) && stream->writing) {
+        int error = faultOf(FileFault::Sync);
+        if (error || !commitToDisk(stream->file)) streamFailed(stream, error ? error : errno);
+    }
+    if (stream->failed) setFileError(stream->error);
     return !stream->failed;
 }
 
 bool closeStream(Stream* stream) {
     if (!stream) return false;
+    flushStream(stream);
+    errno = 0;
+    if (std::fclose(stream->file) != 0) streamFailed(stream, errno);
     bool ok = !stream->failed;
-    if (std::fflush(stream->file) != 0 || std::ferror(stream->file)) ok = false;
-    if (std::fclose(stream->file) != 0) ok = false;
+    if (!ok) setFileError(stream->error);
+    std::string written = stream->path;
+    if (!stream->replacing.empty()) {
+        if (ok) {
+            ok = renameFile(stream->path, stream->replacing);
+            written = stream->replacing;
+        }
+        if (!ok) {
+            std::string why = fileError();
+            deleteFile(stream->path);
+            setFileError(why);
+        }
+    }
 #ifdef __EMSCRIPTEN__
-    if (stream->writing) webFileWritten(stream->path);
+    if (stream->writing) webFileWritten(written);
 #endif
+    (void)written;
     delete stream;
     return ok;
 }

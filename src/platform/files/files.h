@@ -37,6 +37,10 @@ std::string userFilesFolder(const FolderEnvironment& env);  // the second choice
 // Opening never blocks: reading takes regular files only, writing refuses FIFOs and sockets.
 Stream* readFile(const std::string& path);
 Stream* writeFile(const std::string& path);  // create or truncate
+// Writes a fresh temporary file beside path; closeStream renames it over path when every write
+// went well (else deletes it). Whatever is planted under the name (a symlink too) is replaced,
+// never written through. The game's own folder is created when missing, as for writeFile.
+Stream* replaceFile(const std::string& path);
 // A new file dir/prefixXXXXXX under a name no one else has (never through a symlink); its
 // name goes to path.
 Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, std::string& path);
@@ -46,18 +50,33 @@ int readInt(Stream* stream);  // 32-bit little-endian
 void writeInt(Stream* stream, int value);
 // Up to a line feed, carriage returns dropped; at most maxBytes bytes are taken.
 std::string readLine(Stream* stream, size_t maxBytes = SIZE_MAX);
-void writeLine(Stream* stream, const std::string& line);          // then CR LF
+void writeLine(Stream* stream, const std::string& line);  // then CR LF
+// The failures below leave their reason (the first error of the stream) in fileError().
 bool syncStream(Stream* stream);                                  // flush to disk; false on any write error so far
 bool closeStream(Stream* stream);                                 // flushes and closes; false on any write error
 bool renameFile(const std::string& from, const std::string& to);  // replaces the target
+// The folder's entries (a rename into it) reach the disk; false with the reason otherwise.
+bool syncFolder(const std::string& dir);
 bool deleteFile(const std::string& path);
-bool pathExists(const std::string& path);                     // anything under that name, a dangling symlink too
-std::vector<std::string> listFolder(const std::string& dir);  // names, without . and ..
+bool pathExists(const std::string& path);  // anything under that name, a dangling symlink too
+// Names, without . and ..; with a prefix only the names that start with it, at most `most`.
+std::vector<std::string> listFolder(const std::string& dir, const std::string& prefix = "", size_t most = SIZE_MAX);
+// What a path names, following symlinks. Other: a FIFO, a device, a socket.
+enum class PathKind { Missing, Regular, Folder, Other, Unknown };
+PathKind pathKind(const std::string& path);  // Unknown (reason in fileError()): cannot be looked at
+// Creates the folder and any missing parents; each new folder's entry is synced to the disk.
+// False with the reason when it cannot be made.
+bool makeFolders(const std::string& dir);
 // An exclusive lock on a folder (created when missing) between copies of the game, waited
-// for at most waitMillis; -1 when another copy kept it or the folder cannot be opened. unlockFolder also flushes the
-// folder's entries to disk.
+// for at most waitMillis (0: tried once, never waits); folderLockBusy when another copy kept
+// it, -1 when the folder cannot be opened.
+constexpr int folderLockBusy = -2;
 int lockFolder(const std::string& dir, int waitMillis);
 void unlockFolder(int lock);
 const std::string& fileError();  // why the last file operation failed
+// Fault injection for tests: every later file operation of that kind fails with the given
+// error number (an errno value) until FileFault::None is set again.
+enum class FileFault { None, Write, Sync, FolderSync };
+void injectFileFault(FileFault fault, int error);
 // Creates a new empty directory PARENT/STEM-<random>; its path, or "" when none could be made.
 std::string makeTempDir(const std::string& parent, const std::string& stem);

@@ -18,6 +18,8 @@ struct Stream {
     bool writing;
     bool failed;  // a write (or flush) has gone wrong since the stream was opened
     std::string path;
+    std::string error = "";      // why it first failed
+    std::string replacing = "";  // replaceFile: the name path is renamed to at close
 };
 std::string findExecutableDir();  // "" when it cannot be found
 void changeDirectory(const std::string& dir);
@@ -25,9 +27,9 @@ void changeDirectory(const std::string& dir);
 // nullptr, with the reason in fileError(), otherwise.
 FILE* openStream(const std::string& path, bool writing);
 bool folderMissing(const std::string& dir);  // nothing under that name at all
-bool makeFolders(const std::string& dir);    // mkdir -p, new folders private
 int64_t fileSize(FILE* file);                // 0 when unknown
-bool commitToDisk(FILE* file);               // the written bytes reach the disk
+bool commitToDisk(FILE* file);               // the written bytes reach the disk (errno set when not)
+bool commitFolder(const std::string& dir);   // the folder's entries reach the disk (reason noted when not)
 #ifdef _WIN32
 std::wstring widePath(const std::string& utf8);  // for the wide-character Windows file calls
 std::string utf8Path(const wchar_t* wide);

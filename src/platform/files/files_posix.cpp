@@ -91,15 +91,64 @@ bool folderMissing(const std::string& dir) {
     return stat(dir.c_str(), &info) != 0 && errno == ENOENT;
 }
 
+namespace {
+
+// The folder that holds path's last name ("." for a bare name).
+std::string parentOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
 // Creates the folder and any missing parents; the player's data folder is private (0700).
+// Each new folder's entry is synced in its parent, so that a power cut never loses the folder
+// together with a record saved into it.
 bool makeFolders(const std::string& dir) {
     for (size_t i = 1; i <= dir.size(); i++) {
         if (i < dir.size() && dir[i] != '/') continue;
         std::string part = dir.substr(0, i);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (mkdir(part.c_str(), 0700) == 0) {
+            if (!syncFolder(parentOf(part))) return false;
+        } else if (errno != EEXIST) {
+            noteError(errno);
+            return false;
+        }
     }
     struct stat info;
-    return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(dir.c_str(), &info) != 0) {
+        noteError(errno);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) setFileError("not a folder");
+    return S_ISDIR(info.st_mode);
+}
+
+bool commitFolder(const std::string& dir) {
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        noteError(errno);
+        return false;
+    }
+    bool ok = fsync(fd) == 0;
+    int error = errno;
+    close(fd);
+    // Some file systems cannot sync a folder at all: nothing more can be done there.
+    if (!ok && (error == EINVAL || error == ENOTSUP)) ok = true;
+    if (!ok) noteError(error);
+    return ok;
+}
+
+PathKind pathKind(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return PathKind::Missing;
+        noteError(errno);
+        return PathKind::Unknown;
+    }
+    if (S_ISREG(info.st_mode)) return PathKind::Regular;
+    return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
 }
 
 std::string makeTempDir(const std::string& parent, const std::string& stem) {
@@ -132,7 +181,7 @@ Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, s
 }
 
 int lockFolder(const std::string& dir, int waitMillis) {
-    if (!pathExists(dir)) makeFolders(dir);
+    if (!pathExists(dir) && !makeFolders(dir)) return -1;
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         noteError(errno);
@@ -147,20 +196,23 @@ int lockFolder(const std::string& dir, int waitMillis) {
     }
     close(fd);
     setFileError("another copy of the game holds the folder");
-    return -1;
+    return folderLockBusy;
 }
 
 void unlockFolder(int lock) {
-    if (lock < 0) return;
-    fsync(lock);  // the rename made under the lock reaches the disk as well
-    close(lock);
+    if (lock >= 0) close(lock);
 }
 
-std::vector<std::string> listFolder(const std::string& dir) {
+std::vector<std::string> listFolder(const std::string& dir, const std::string& prefix, size_t most) {
     std::vector<std::string> names;
     if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* entry = readdir(d))
-            if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, "..")) names.push_back(entry->d_name);
+        while (names.size() < most) {
+            dirent* entry = readdir(d);
+            if (!entry) break;
+            if (std::strcmp(entry->d_name, ".") && std::strcmp(entry->d_name, "..") &&
+                std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+                names.push_back(entry->d_name);
+        }
         closedir(d);
     }
     return names;
@@ -187,6 +239,7 @@ bool renameFile(const std::string& from, const std::string& to) {
 
 bool deleteFile(const std::string& path) {
     bool ok = std::remove(path.c_str()) == 0;
+    if (!ok) noteError(errno);
 #ifdef __EMSCRIPTEN__
     if (ok) webStorageChanged();
 #endif

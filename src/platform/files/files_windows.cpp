@@ -147,9 +147,34 @@ bool makeFolders(const std::string& dir) {
         if (i < dir.size() && dir[i] != '/' && dir[i] != '\\') continue;
         std::string part = dir.substr(0, i);
         if (isFolder(part) || isFolder(part + "/")) continue;
-        if (!CreateDirectoryW(widePath(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) return false;
+        if (!CreateDirectoryW(widePath(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+            noteError(GetLastError());
+            return false;
+        }
     }
+    if (!isFolder(dir)) setFileError("not a folder");
     return isFolder(dir);
+}
+
+// Renames are written through to the disk already (renameFile), and a new folder's entry with
+// them; Windows has no call that syncs a folder.
+bool commitFolder(const std::string&) { return true; }
+
+PathKind pathKind(const std::string& path) {
+    DWORD attributes = GetFileAttributesW(widePath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return PathKind::Missing;
+        noteError(error);
+        return PathKind::Unknown;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Folder;
+    // A device name (CON, NUL) or a pipe is no file on a disk.
+    HANDLE handle = CreateFileW(widePath(path).c_str(), 0, shareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return PathKind::Regular;
+    DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type == FILE_TYPE_DISK ? PathKind::Regular : PathKind::Other;
 }
 
 namespace {
@@ -207,7 +232,7 @@ Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, s
 // Windows locks byte ranges of files, not folders: the first byte of a hidden file in the
 // folder stands for it. The lock goes with the handle, also when the process dies.
 int lockFolder(const std::string& dir, int waitMillis) {
-    if (!pathExists(dir)) makeFolders(dir);
+    if (!pathExists(dir) && !makeFolders(dir)) return -1;
     HANDLE handle = CreateFileW(widePath(dir + "/.folder-lock").c_str(), GENERIC_READ | GENERIC_WRITE, shareAll,
                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -231,7 +256,7 @@ int lockFolder(const std::string& dir, int waitMillis) {
     }
     CloseHandle(handle);
     setFileError("another copy of the game holds the folder");
-    return -1;
+    return folderLockBusy;
 }
 
 // Closing the handle lets the lock go. A rename made under the lock was written through to
@@ -240,15 +265,16 @@ void unlockFolder(int lock) {
     if (lock >= 0) _close(lock);
 }
 
-std::vector<std::string> listFolder(const std::string& dir) {
+std::vector<std::string> listFolder(const std::string& dir, const std::string& prefix, size_t most) {
     std::vector<std::string> names;
+    if (most == 0) return names;
     WIN32_FIND_DATAW entry;
     HANDLE find = FindFirstFileW(widePath(dir + "/*").c_str(), &entry);
     if (find == INVALID_HANDLE_VALUE) return names;
     do {
         std::string name = utf8Path(entry.cFileName);
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileW(find, &entry));
+        if (name != "." && name != ".." && name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+    } while (names.size() < most && FindNextFileW(find, &entry));
     FindClose(find);
     return names;
 }
@@ -269,4 +295,8 @@ bool renameFile(const std::string& from, const std::string& to) {
     return false;
 }
 
-bool deleteFile(const std::string& path) { return DeleteFileW(widePath(path).c_str()) != 0; }
+bool deleteFile(const std::string& path) {
+    if (DeleteFileW(widePath(path).c_str())) return true;
+    noteError(GetLastError());
+    return false;
+}
