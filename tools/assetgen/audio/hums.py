@@ -32,13 +32,15 @@ def ufo(seconds=4.0):
     t = np.arange(n) / SR
     rng = np.random.default_rng(1111)
     f = 196.0 * (1 + 0.018 * np.sin(2 * np.pi * 5.0 * t))
-    tone = _partials(_loop_phase(f), [1.0, 0.45, 0.3, 0.12, 0.08, 0.04])
+    # Most of the tone's energy sits in the partials above 200 Hz, which small laptop speakers
+    # still play; the fundamental only rounds it off.
+    tone = _partials(_loop_phase(f), [0.55, 0.6, 0.45, 0.25, 0.12, 0.06])
     fw = 1320.0 * (1 + 0.04 * np.sin(2 * np.pi * 0.5 * t))
     whistle = np.sin(2 * np.pi * _loop_phase(fw)) * (0.5 - 0.5 * np.cos(2 * np.pi * 0.5 * t))
     throb = 0.8 + 0.2 * np.cos(2 * np.pi * 2.5 * t)
     hiss = fft_filter_circular(rng.uniform(-1, 1, n), 900, 3200)
     hiss = hiss / np.max(np.abs(hiss)) * np.sin(np.pi * 2.5 * t) ** 2
-    y = throb * (0.7 * tone + 0.16 * whistle) + 0.12 * hiss
+    y = throb * (0.7 * tone + 0.22 * whistle) + 0.12 * hiss
     return y
 
 
@@ -56,5 +58,5 @@ def ovnix(seconds=4.0):
     trem = 0.62 + 0.38 * np.cos(2 * np.pi * 6.0 * t)
     grit = fft_filter_circular(rng.uniform(-1, 1, n), 200, 1500)
     grit = grit / np.max(np.abs(grit)) * np.sin(np.pi * 6.0 * t) ** 2
-    y = trem * (0.45 * a + 0.45 * b + 0.5 * sub) + 0.2 * grit
+    y = trem * (0.45 * a + 0.45 * b + 0.3 * sub) + 0.2 * grit
     return y

@@ -6,14 +6,57 @@ loudness gated at -70 LUFS and 10 LU under the ungated mean). The filter is appl
 frequency domain with the biquads' exact response, which keeps it vectorised and repeatable.
 A mono file counts as one channel, as ffmpeg's ebur128 filter counts it.
 """
+import os
+import re
+
 import numpy as np
 
 # The game's volumes: SDL_mixer takes a volume of 0..128, and the platform rounds v * 128.
 GAME_VOLUME = {"effect": 1.0, "hum": 0.8, "music": 0.65, "intro": 1.0}
 
+# The output chain: SDL_mixer mixes every channel at its master volume (the mix's headroom, out
+# of 128) and the master limiter multiplies the sum back by 128 / HEADROOM_VOLUME. The figure is
+# read from the game's source, so the two never disagree.
+LIMITER_H = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                         "src", "platform", "audio", "limiter.h")
+
+
+def _headroom_volume():
+    with open(LIMITER_H, encoding="utf-8") as f:
+        found = re.search(r"constexpr int mixHeadroomVolume = (\d+);", f.read())
+    if not found:
+        raise SystemExit("loudness: no mixHeadroomVolume in " + os.path.normpath(LIMITER_H))
+    return int(found.group(1))
+
+
+HEADROOM_VOLUME = _headroom_volume()
+
 
 def mixer_volume(v):
     return int(v * 128 + 0.5)
+
+
+def channel_volume(v):
+    """The volume SDL_mixer mixes a channel at, 0..128: the channel's volume times the master
+    volume over 128, truncated (the chunk's own volume stays 128)."""
+    return HEADROOM_VOLUME * mixer_volume(v) * 128 // (128 * 128)
+
+
+def heard_gain(v):
+    """The gain from a file's samples to the output for a game volume v, before any limiting."""
+    return channel_volume(v) / HEADROOM_VOLUME
+
+
+def true_peak(x, oversample=4):
+    """The peak of the signal between its samples too: the largest magnitude after band-limited
+    upsampling (as a DAC rebuilds it)."""
+    x = np.asarray(x, dtype=np.float64)
+    if len(x) == 0:
+        return 0.0
+    n = len(x)
+    spec = np.fft.rfft(x)
+    up = np.fft.irfft(spec, n * oversample) * oversample
+    return float(max(np.max(np.abs(up)), np.max(np.abs(x))))
 
 
 def _biquad_response(b, a, w):
@@ -60,8 +103,8 @@ def _block_powers(y, sr, seconds):
 
 def measure(x, sr, volume=1.0):
     """Integrated, maximum momentary and maximum short-term loudness (LUFS) and sample peak
-    (dBFS) of x played at the given game volume."""
-    x = np.asarray(x, dtype=np.float64) * (mixer_volume(volume) / 128.0)
+    (dBFS) of x played at the given game volume, through the output chain."""
+    x = np.asarray(x, dtype=np.float64) * heard_gain(volume)
     y = k_weight(x, sr)
     momentary = _block_powers(y, sr, 0.4)
     gated = momentary[_lufs(momentary) > -70.0]

@@ -25,6 +25,7 @@ from wavio import read_ogg, read_wav, write_ogg, write_wav  # noqa: E402
 
 DATA = os.path.normpath(os.path.join(HERE, "..", "..", "..", "data"))
 PEAK_LIMIT_DB = -1.0
+TRUE_PEAK_LIMIT_DB = -0.5  # between the samples, as an output at another rate rebuilds the wave
 
 # name -> (builder, sample rate, role); role "loop" files must join end to start without a step,
 # "track" files are the level tunes (30 to 90 seconds).
@@ -58,43 +59,45 @@ SOUNDS = {
 }
 
 # The mix, as the player hears it (after the game's volume: level music and super.ogg 0.65, the
-# hums 0.8, everything else 1.0). name -> (game volume, measure, target LUFS, peak ceiling dBFS).
-# Music and hums are set by their integrated loudness; an effect by its loudest 400 ms
-# (momentary), which is how loud the event sounds. Every target is given against the level
-# music. The ceilings, applied with a limiter, leave headroom for a death and a saucer shot over
-# the music and both hums (mix_check.py); a Vorbis file may overshoot its ceiling a little.
-MUSIC_LUFS = -26.5
-MUSIC = (0.65, "integrated", MUSIC_LUFS, -11.5)
+# hums 0.8, everything else 1.0, and the output chain's rounding of it; see loudness.py).
+# name -> (game volume, measure, target LUFS, peak ceiling dBFS). Music and hums are set by their
+# integrated loudness; an effect by its loudest 400 ms (momentary), which is how loud the event
+# sounds. Every target is given against the level music. The master limiter after the mix keeps
+# any sum of them from clipping; the ceilings only keep each file's own peaks under -1 dBFS with
+# a little room (a Vorbis file may overshoot its ceiling a little).
+MUSIC_LUFS = -20.0
+MUSIC = (0.65, "integrated", MUSIC_LUFS, -3.0)
+EVENT = 6.0  # the events over the music, at their loudest
 MIX = {
     "musica.ogg": MUSIC, "saints.ogg": MUSIC, "popeye.ogg": MUSIC, "pacland.ogg": MUSIC,
     "super.ogg": MUSIC,
     # the title plays alone, at full volume, a little under the level music
-    "intro.ogg": (1.0, "integrated", MUSIC_LUFS - 1.0, -11.5),
-    # the saucers' hums: present, well under the music
-    "ufo.ogg": (0.8, "integrated", MUSIC_LUFS - 9.0, -1.5),
-    "ovnix.wav": (0.8, "integrated", MUSIC_LUFS - 9.0, -18.0),
-    # heard all the time: the throw, the jump and the hits
-    "fire.wav": (1.0, "momentary", MUSIC_LUFS + 7.0, -11.0),
-    "salto.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -7.0),
-    "rock.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -7.0),
-    "spalt.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -7.0),
-    "mortenemici.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -13.0),
+    "intro.ogg": (1.0, "integrated", MUSIC_LUFS - 1.0, -3.0),
+    # the saucers' hums: under the music, yet heard on small speakers
+    "ufo.ogg": (0.8, "integrated", MUSIC_LUFS - 7.0, -3.0),
+    "ovnix.wav": (0.8, "integrated", MUSIC_LUFS - 7.0, -8.0),
+    # heard all the time: the throw (several times a second), the jump and the hits
+    "fire.wav": (1.0, "momentary", MUSIC_LUFS + 3.5, -6.0),
+    "salto.wav": (1.0, "momentary", MUSIC_LUFS + 5.0, -1.5),
+    "rock.wav": (1.0, "momentary", MUSIC_LUFS + 5.0, -1.5),
+    "spalt.wav": (1.0, "momentary", MUSIC_LUFS + 5.0, -1.5),
+    "mortenemici.wav": (1.0, "momentary", MUSIC_LUFS + 5.0, -4.0),
     # repeated while a key is held: above the music, under the rest
-    "corre.wav": (1.0, "momentary", MUSIC_LUFS + 4.5, -9.0),
-    "nofango.wav": (1.0, "momentary", MUSIC_LUFS + 3.0, -19.0),
+    "corre.wav": (1.0, "momentary", MUSIC_LUFS + 2.0, -4.0),
+    "nofango.wav": (1.0, "momentary", MUSIC_LUFS + 1.0, -10.0),
     # the events
-    "esplosione.wav": (1.0, "momentary", MUSIC_LUFS + 6.0, -13.0),
-    "morteplayer.wav": (1.0, "momentary", MUSIC_LUFS + 7.0, -16.0),
-    "taradead.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
-    "taraok.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
-    "suonocacca.wav": (1.0, "momentary", MUSIC_LUFS + 7.0, -4.0),
-    "spacedead.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
-    "bonus.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
-    "mario.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
-    "shotgun.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
-    "rocket.wav": (1.0, "momentary", MUSIC_LUFS + 8.5, -4.0),
+    "esplosione.wav": (1.0, "momentary", MUSIC_LUFS + 5.0, -4.0),
+    "morteplayer.wav": (1.0, "momentary", MUSIC_LUFS + 4.0, -6.0),
+    "taradead.wav": (1.0, "momentary", MUSIC_LUFS + EVENT, -1.5),
+    "taraok.wav": (1.0, "momentary", MUSIC_LUFS + EVENT, -1.5),
+    "suonocacca.wav": (1.0, "momentary", MUSIC_LUFS + 4.5, -1.5),
+    "spacedead.wav": (1.0, "momentary", MUSIC_LUFS + EVENT, -1.5),
+    "bonus.wav": (1.0, "momentary", MUSIC_LUFS + EVENT, -1.5),
+    "mario.wav": (1.0, "momentary", MUSIC_LUFS + EVENT, -1.5),
+    "shotgun.wav": (1.0, "momentary", MUSIC_LUFS + EVENT, -1.5),
+    "rocket.wav": (1.0, "momentary", MUSIC_LUFS + EVENT, -1.5),
     # the base fanfare plays alone, with no music under it
-    "base.wav": (1.0, "integrated", MUSIC_LUFS + 2.0, -4.0),
+    "base.wav": (1.0, "integrated", MUSIC_LUFS + 0.5, -1.5),
 }
 LOUDNESS_TOLERANCE = 0.5  # LU either way, checked by --check
 OGG_OVERSHOOT = 2.5  # dB: Vorbis rebuilds limited peaks higher; mix_check.py mixes decoded files
@@ -112,11 +115,17 @@ def quiet_ends(x, sr):
     return np.concatenate([pad, fade_ends(x, 0.01, 0.01, sr), pad])
 
 
+def true_peak_db(x):
+    p = loudness.true_peak(x)
+    return -120.0 if p == 0 else 20 * np.log10(p)
+
+
 def heard(x, sr, name):
-    """The file's loudness as the game plays it, by the measure its target uses, and its peak."""
+    """The file's loudness as the game plays it, by the measure its target uses, and its peak
+    (between the samples too: the output rebuilds the wave at another rate)."""
     volume, kind, _target, _ceiling = MIX[name]
     m = loudness.measure(x, sr, volume)
-    return m[kind], peak_db(x)
+    return m[kind], true_peak_db(x)
 
 
 def master(x, sr, name):
@@ -127,13 +136,15 @@ def master(x, sr, name):
         level, peak = heard(x, sr, name)
         x = x * 10 ** ((target - level) / 20)
         if peak + target - level > ceiling:
+            # The limiter holds the samples; it aims lower by what the wave overshoots between them.
+            overshoot = true_peak_db(x) - peak_db(x)
             # the limiter can leave a little DC behind on lopsided waves
-            x = limit(x, ceiling - 0.05, sr)
+            x = limit(x, ceiling - 0.05 - overshoot, sr)
             x = x - np.mean(x)
             if SOUNDS[name][2] != "loop":
                 x = fade_ends(x, 0.001, 0.003, sr)
         level, peak = heard(x, sr, name)
-        if abs(level - target) < 0.05 and peak <= ceiling:
+        if abs(level - target) < 0.05 and peak <= ceiling + 0.05:
             break
     return x
 
@@ -173,7 +184,8 @@ def measure(path):
     freqs = np.fft.rfftfreq(len(x), 1.0 / rate)
     return {
         "channels": channels, "bits": width * 8, "rate": rate, "seconds": len(x) / rate,
-        "peak_db": peak_db(x), "rms_db": 20 * np.log10(max(np.sqrt(np.mean(x * x)), 1e-9)),
+        "peak_db": peak_db(x), "true_peak_db": true_peak_db(x),
+        "rms_db": 20 * np.log10(max(np.sqrt(np.mean(x * x)), 1e-9)),
         "dc": float(np.mean(x)), "first": float(x[0]), "last": float(x[-1]),
         "seam": seam, "seam_ratio": seam / mean_step if mean_step else 0.0,
         "centroid": float(np.sum(freqs * spec) / max(np.sum(spec), 1e-12)),
@@ -184,8 +196,8 @@ def measure(path):
 def check(out_dir):
     """Prints the measurements of every file and returns the list of rule breaks."""
     problems = []
-    print("%-16s %5s %7s %7s %7s %7s %8s %7s %7s %8s" % (
-        "file", "rate", "secs", "peak", "rms", "heard", "dc", "edge", "seam/s", "centroid"))
+    print("%-16s %5s %7s %7s %7s %7s %7s %8s %7s %7s %8s" % (
+        "file", "rate", "secs", "peak", "tpeak", "rms", "heard", "dc", "edge", "seam/s", "centroid"))
     for name, (_fn, sr, role) in SOUNDS.items():
         path = os.path.join(out_dir, name)
         if not os.path.exists(path):
@@ -193,8 +205,9 @@ def check(out_dir):
             continue
         m = measure(path)
         edge = max(abs(m["first"]), abs(m["last"]))
-        print("%-16s %5d %7.2f %7.2f %7.2f %7.2f %8.5f %7.4f %7.2f %8.0f" % (
-            name, m["rate"], m["seconds"], m["peak_db"], m["rms_db"], m["heard"], m["dc"], edge,
+        print("%-16s %5d %7.2f %7.2f %7.2f %7.2f %7.2f %8.5f %7.4f %7.2f %8.0f" % (
+            name, m["rate"], m["seconds"], m["peak_db"], m["true_peak_db"], m["rms_db"], m["heard"],
+            m["dc"], edge,
             m["seam_ratio"], m["centroid"]))
         _volume, kind, target, ceiling = MIX[name]
         if abs(m["heard"] - target) > LOUDNESS_TOLERANCE:
@@ -206,6 +219,8 @@ def check(out_dir):
             problems.append(name + ": wrong format")
         if m["peak_db"] > PEAK_LIMIT_DB:
             problems.append(name + ": peak %.2f dBFS" % m["peak_db"])
+        if m["true_peak_db"] > TRUE_PEAK_LIMIT_DB:
+            problems.append(name + ": true peak %.2f dBFS" % m["true_peak_db"])
         if abs(m["dc"]) > 0.002:
             problems.append(name + ": DC offset %.4f" % m["dc"])
         if role == "loop":
@@ -239,8 +254,8 @@ def main():
         path = os.path.join(args.out, name)
         build(name, args.out)
         m = measure(path)
-        print("wrote %-28s %6.2f s  peak %6.2f dBFS  heard %6.2f LUFS (%s at %.2f)" % (
-            path, m["seconds"], m["peak_db"], m["heard"], MIX[name][1], MIX[name][0]))
+        print("wrote %-28s %6.2f s  peak %6.2f dBFS (true %6.2f)  heard %6.2f LUFS (%s at %.2f)" % (
+            path, m["seconds"], m["peak_db"], m["true_peak_db"], m["heard"], MIX[name][1], MIX[name][0]))
     return 0
 
 
