@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
     std::FILE* gains = std::fopen(argv[3], "wb");
     if (in == nullptr || out == nullptr || gains == nullptr) {
         std::fprintf(stderr, "fangorama-mixlimit: cannot open %s\n",
-                     in == nullptr ? argv[1] : out == nullptr ? argv[2] : argv[3]);
+                     in == nullptr    ? argv[1]
+                     : out == nullptr ? argv[2]
+                                      : argv[3]);
         return 2;
     }
     constexpr int piece = 512;  // the device's buffer in the game
