@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "display failed: %s\n", platformError().c_str());
         return 1;
     }
-    setBlend(3);
+    setBlend(BlendAlpha);
     registerSprites();
     scene.sprites = loadAnimImage("bench_sprites.png", 64, 64, 0, 4);
     scene.font = loadImageFont("squared.ttf", 31, 4);  // the game's font when it is embedded

@@ -6,7 +6,6 @@
 // Terrain and slots (terrain.cpp).
 float groundY(float x);
 float dipOffset(float x);
-float spawnSlotX(int i);
 int hashA(int a, int b);
 int hashB(int a, int b);
 // y >= groundY(x), with the same answer, but without the ripple's two sines unless y lies

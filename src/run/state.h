@@ -1,9 +1,9 @@
 #pragma once
-// The run globals: every value of a game in progress, the eight object pools and the blast slots.
-// One instance each, defined in run/state.cpp. resetRun gives every one of them its new-game
-// value except the few marked "survives a new game". Records are plain fields that start zeroed;
-// a pool slot is free when its alive field is 0 (popups and blood: life <= 0; shots: also only
-// once their puff has ended).
+// The run's state: every value of a game in progress, the eight object pools and the blast slots
+// in one record (runState), and the few values that live for the whole program in another
+// (programState); each value keeps its name as a reference to its field. Pool records are plain
+// fields that start zeroed; a pool slot is free when its alive field is 0 (popups and blood:
+// life <= 0; shots: also only once their puff has ended).
 
 struct THazard;
 
@@ -14,6 +14,8 @@ constexpr float stepDt = 0.016666668f;
 constexpr int levelLength = 15000;
 // Spawn slots per level: slot i lies in level i / slotsPerLevel + 1 (see spawnSlotX).
 constexpr int slotsPerLevel = 50;
+// lastPitEnd before any pit: far enough behind that the first pit may come at once.
+constexpr float noPitEnd = -10000;
 // The run speed at the start of a level, in px/s, before it grows with the distance run.
 constexpr float baseRunSpeed = 245;
 // Gravity while running and jumping normally (a hurt jump and super mode change it for a while).
@@ -31,8 +33,8 @@ enum : int {
     JumpScored = 2,
 };
 
-// Every run value at its new-game value, every pool and blast slot empty. Values marked
-// "survives a new game" are left alone.
+// A fresh run: runState at its new-game values, every pool and blast slot empty. programState
+// is left alone.
 void resetRun();
 // Empties the eight object pools (not the blast slots).
 void clearPools();
@@ -153,83 +155,164 @@ constexpr int enemyShotCount = 48;
 constexpr int shotCount = 64;
 constexpr int blastCount = 32;
 
-extern TPointPopup pointPopups[pointPopupCount];
-extern TPoop poops[poopCount];
-extern TSlime slimes[slimeCount];
-extern TDragonBit dragonBits[dragonBitCount];
-extern TBloodParticle bloodParticles[bloodParticleCount];
-extern THazard hazards[hazardCount];
-extern TEnemyShot enemyShots[enemyShotCount];
-extern TShot shots[shotCount];
+float spawnSlotX(int i);  // the track x of spawn slot i (terrain.cpp)
 
-extern float blastX[blastCount];
-extern float blastY[blastCount];
-extern float blastLife[blastCount];
+// Every value of one run, each at its new-game value: resetRun assigns a fresh record. The pools
+// start empty (see the records above).
+struct RunState {
+    TPointPopup pointPopups[pointPopupCount]{};
+    TPoop poops[poopCount]{};
+    TSlime slimes[slimeCount]{};
+    TDragonBit dragonBits[dragonBitCount]{};
+    TBloodParticle bloodParticles[bloodParticleCount]{};
+    THazard hazards[hazardCount]{};
+    TEnemyShot enemyShots[enemyShotCount]{};
+    TShot shots[shotCount]{};
 
-// Game flow.
-extern int titleScreen;  // survives a new game: 1 at start-up, 0 once Enter is pressed
-extern int dying;
-extern float deathTimer;
-extern int spaceReleased;
-extern int gameOver;
-extern float baseTimer;
-extern int baseBonus;
-extern int baseBonusLeft;
-extern int skipKeyCount;
-extern int jumpRequest;
+    float blastX[blastCount]{};
+    float blastY[blastCount]{};
+    float blastLife[blastCount]{};
 
-// Track and camera.
-extern float cameraX;
-extern float playerX;
-extern float speedFactor;
-extern float runSpeed;
-extern float runDistance;
-extern int runSoundTime;
-extern int level;
-extern int spawnIndex;
-extern float nextSpawnX;
+    // Game flow.
+    int dying = 0;
+    float deathTimer = 0;
+    int spaceReleased = 0;
+    int gameOver = 0;
+    float baseTimer = 0;
+    int baseBonus = 0;
+    int baseBonusLeft = 0;
+    int skipKeyCount = 0;
+    int jumpRequest = 0;
 
-// Player.
-extern float playerY;
-extern float playerVY;
-extern float gravity;
-extern int airborne;
-extern int energy;
-extern int maxEnergy;
-extern int lives;
-extern float invulnTimer;
-extern int inPit;
-extern float pitGroundY;  // pitGroundY, pitLeft, pitRight: set on falling into a pit, read while inPit
-extern float pitLeft;
-extern float pitRight;
-extern float taraOkTimer;
-extern int overPit;  // set by the hazard update pass before being read: the player stands over a pit's inner span
+    // Track and camera.
+    float cameraX = 0;
+    float playerX = playerStartX;
+    float speedFactor = 1;
+    float runSpeed = baseRunSpeed;
+    float runDistance = 0;
+    int runSoundTime = 0;
+    int level = 1;
+    int spawnIndex = 0;
+    float nextSpawnX = spawnSlotX(0);
 
-// Shots, ammunition and power-ups.
-extern float mud;
-extern float maxMud;
-extern float fireCooldown;
-extern int fireCycle;
-extern int firePower;
-extern int rocketsOn;
-extern int dropGuaranteed;
-extern int noMudSoundTime;
-extern float superTimer;
-extern float superEndTimer;
-extern THazard* thrownPickup;  // nullptr: no pickup in flight
-// The flight of a thrown pickup: set by throwPickup, read only while thrownPickup is set.
-extern float thrownFromX;
-extern float thrownToX;
-extern float thrownFromY;
-extern float thrownTime;
+    // Player.
+    float playerY = playerStartY;
+    float playerVY = 0;
+    float gravity = standingGravity;
+    int airborne = 0;
+    int energy = 5;
+    int maxEnergy = 5;
+    int lives = 3;
+    float invulnTimer = 0;
+    int inPit = 0;
+    float pitGroundY = 0;  // pitGroundY, pitLeft, pitRight: set on falling into a pit, read while inPit
+    float pitLeft = 0;
+    float pitRight = 0;
+    float taraOkTimer = 0;
+    int overPit = 0;  // set by the hazard update pass before being read: the player stands over a pit's inner span
 
-// Scoring and progress.
-extern int score;
-extern int hiScore;  // survives a new game: loaded at start-up, raised as the score passes it
-extern int nextLifeScore;
-extern float oneUpTimer;
-extern float energyUpTimer;
+    // Shots, ammunition and power-ups.
+    float mud = 85;
+    float maxMud = 85;
+    float fireCooldown = 0;
+    int fireCycle = 0;
+    int firePower = 0;
+    int rocketsOn = 0;
+    int dropGuaranteed = 0;
+    int noMudSoundTime = 0;
+    float superTimer = 0;
+    float superEndTimer = 0;
+    THazard* thrownPickup = nullptr;  // nullptr: no pickup in flight
+    // The flight of a thrown pickup: set by throwPickup, read only while thrownPickup is set.
+    float thrownFromX = 0;
+    float thrownToX = 0;
+    float thrownFromY = 0;
+    float thrownTime = 0;
 
-// Spawning.
-extern float lastPitEnd;
-extern int lastFuelLevel;
+    // Scoring and progress.
+    int score = 0;
+    int nextLifeScore = 20000;
+    float oneUpTimer = 0;
+    float energyUpTimer = 0;
+
+    // Spawning.
+    float lastPitEnd = noPitEnd;
+    int lastFuelLevel = 0;
+};
+
+// The values that live for the whole program: a new game leaves them alone.
+struct ProgramState {
+    int titleScreen = 1;  // 1 at start-up, 0 once Enter is pressed
+    int hiScore = 0;      // loaded at start-up, raised as the score passes it
+};
+
+extern RunState runState;
+extern ProgramState programState;
+
+// The game's names for the values, bound to their fields.
+inline int& titleScreen = programState.titleScreen;
+inline int& hiScore = programState.hiScore;
+inline TPointPopup (&pointPopups)[pointPopupCount] = runState.pointPopups;
+inline TPoop (&poops)[poopCount] = runState.poops;
+inline TSlime (&slimes)[slimeCount] = runState.slimes;
+inline TDragonBit (&dragonBits)[dragonBitCount] = runState.dragonBits;
+inline TBloodParticle (&bloodParticles)[bloodParticleCount] = runState.bloodParticles;
+inline THazard (&hazards)[hazardCount] = runState.hazards;
+inline TEnemyShot (&enemyShots)[enemyShotCount] = runState.enemyShots;
+inline TShot (&shots)[shotCount] = runState.shots;
+inline float (&blastX)[blastCount] = runState.blastX;
+inline float (&blastY)[blastCount] = runState.blastY;
+inline float (&blastLife)[blastCount] = runState.blastLife;
+inline int& dying = runState.dying;
+inline float& deathTimer = runState.deathTimer;
+inline int& spaceReleased = runState.spaceReleased;
+inline int& gameOver = runState.gameOver;
+inline float& baseTimer = runState.baseTimer;
+inline int& baseBonus = runState.baseBonus;
+inline int& baseBonusLeft = runState.baseBonusLeft;
+inline int& skipKeyCount = runState.skipKeyCount;
+inline int& jumpRequest = runState.jumpRequest;
+inline float& cameraX = runState.cameraX;
+inline float& playerX = runState.playerX;
+inline float& speedFactor = runState.speedFactor;
+inline float& runSpeed = runState.runSpeed;
+inline float& runDistance = runState.runDistance;
+inline int& runSoundTime = runState.runSoundTime;
+inline int& level = runState.level;
+inline int& spawnIndex = runState.spawnIndex;
+inline float& nextSpawnX = runState.nextSpawnX;
+inline float& playerY = runState.playerY;
+inline float& playerVY = runState.playerVY;
+inline float& gravity = runState.gravity;
+inline int& airborne = runState.airborne;
+inline int& energy = runState.energy;
+inline int& maxEnergy = runState.maxEnergy;
+inline int& lives = runState.lives;
+inline float& invulnTimer = runState.invulnTimer;
+inline int& inPit = runState.inPit;
+inline float& pitGroundY = runState.pitGroundY;
+inline float& pitLeft = runState.pitLeft;
+inline float& pitRight = runState.pitRight;
+inline float& taraOkTimer = runState.taraOkTimer;
+inline int& overPit = runState.overPit;
+inline float& mud = runState.mud;
+inline float& maxMud = runState.maxMud;
+inline float& fireCooldown = runState.fireCooldown;
+inline int& fireCycle = runState.fireCycle;
+inline int& firePower = runState.firePower;
+inline int& rocketsOn = runState.rocketsOn;
+inline int& dropGuaranteed = runState.dropGuaranteed;
+inline int& noMudSoundTime = runState.noMudSoundTime;
+inline float& superTimer = runState.superTimer;
+inline float& superEndTimer = runState.superEndTimer;
+inline THazard*& thrownPickup = runState.thrownPickup;
+inline float& thrownFromX = runState.thrownFromX;
+inline float& thrownToX = runState.thrownToX;
+inline float& thrownFromY = runState.thrownFromY;
+inline float& thrownTime = runState.thrownTime;
+inline int& score = runState.score;
+inline int& nextLifeScore = runState.nextLifeScore;
+inline float& oneUpTimer = runState.oneUpTimer;
+inline float& energyUpTimer = runState.energyUpTimer;
+inline float& lastPitEnd = runState.lastPitEnd;
+inline int& lastFuelLevel = runState.lastFuelLevel;

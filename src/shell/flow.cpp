@@ -28,7 +28,7 @@ void skipToLevelEnd() {
     // The player stands exactly at the current level's base.
     cameraX = static_cast<float>(level * levelLength) - playerX;
     nextSpawnX = spawnSlotX(spawnIndex);
-    lastPitEnd = -10000;
+    lastPitEnd = noPitEnd;
     runDistance = 0;
     jumpRequest = 0;
     clearPools();

@@ -36,7 +36,7 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
 
     resetRun();
     // Program-start values of what newGame leaves alone.
-    titleScreen = 1;
+    programState = ProgramState();
     fullScreen = 0;
     nextSaveTime = 0;
     introChannel = musicChannel = ufoHumChannel = ovnixHumChannel = 0;

@@ -61,7 +61,7 @@ bool simStep(SimDriver& sim, int timeMs, const std::vector<ReplayEvent>& events)
     return !sim.ended;
 }
 
-std::vector<ReplayEvent> keyTransitions(const bool (&held)[256], const AutoplayKeys& want) {
+std::vector<ReplayEvent> keyTransitions(const bool (&held)[keyCodeCount], const AutoplayKeys& want) {
     std::vector<ReplayEvent> events;
     auto one = [&](int key, bool down) {
         if (held[key] != down) events.push_back({key, down});
@@ -85,7 +85,7 @@ KeyNoise makeKeyNoise(int seed, double perMinute) {
     return noise;
 }
 
-void addKeyNoise(KeyNoise& noise, const bool (&held)[256], std::vector<ReplayEvent>& events) {
+void addKeyNoise(KeyNoise& noise, const bool (&held)[keyCodeCount], std::vector<ReplayEvent>& events) {
     if (noise.perMinute <= 0) return;
     static const int keys[] = {KeyUp, KeySpace, KeyLeft, KeyRight, KeyEnter, KeyI};
     noise.state = noise.state * 1664525u + 1013904223u;

@@ -12,7 +12,7 @@
 #include "sim/replay.h"
 
 struct SimDriver {
-    bool held[256] = {};
+    bool held[keyCodeCount] = {};
     bool recording = false;
     Replay record;
     int frames = 0;      // passes run
@@ -38,7 +38,7 @@ inline bool isPauseKey(int key) { return key == KeyP || key == KeyPause; }
 bool simStep(SimDriver& sim, int timeMs, const std::vector<ReplayEvent>& events);
 // The key events that turn the held keys into the wanted ones (the automated player's keys
 // only; other keys are left as they are).
-std::vector<ReplayEvent> keyTransitions(const bool (&held)[256], const AutoplayKeys& want);
+std::vector<ReplayEvent> keyTransitions(const bool (&held)[keyCodeCount], const AutoplayKeys& want);
 inline std::vector<ReplayEvent> keyTransitions(const SimDriver& sim, const AutoplayKeys& want) {
     return keyTransitions(sim.held, want);
 }
@@ -51,7 +51,7 @@ struct KeyNoise {
 };
 KeyNoise makeKeyNoise(int seed, double perMinute);
 // Appends this pass's noise events (if any) to events; held is the state before them.
-void addKeyNoise(KeyNoise& noise, const bool (&held)[256], std::vector<ReplayEvent>& events);
+void addKeyNoise(KeyNoise& noise, const bool (&held)[keyCodeCount], std::vector<ReplayEvent>& events);
 
 // Plays a whole replay: start-up with its seed and clock, then every pass. drawPass (may be
 // null) says whether pass i is drawn; afterPass (may be null) sees each pass once it has run.

@@ -11,7 +11,7 @@
 
 inline void resetHazardWorld() {
     resetRun();
-    hiScore = 0;
+    programState.hiScore = 0;
     for (float& r : massoProfile) r = 64;
 }
 

@@ -42,7 +42,7 @@ const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255
 void resetState() {
     setColor(255, 255, 255);
     setAlpha(1.0f);
-    setBlend(3);
+    setBlend(BlendAlpha);
     setRotation(0.0f);
     setScale(1.0f, 1.0f);
     setHandle(0.0f, 0.0f);

@@ -124,10 +124,9 @@ inline uint32_t argb(int r, int g, int b, int a = 255) {
 // high score and nothing drawn yet.
 inline void resetRunState() {
     resetRun();
-    titleScreen = 0;
-    playerY = 612;
-    mud = 0;
-    hiScore = 0;
+    runState.playerY = 612;
+    runState.mud = 0;
+    programState = {.titleScreen = 0, .hiScore = 0};
     fuelTutorialShown = 0;
     sceneryReady = 0;
 }
@@ -144,7 +143,7 @@ protected:
         saved.clearAll();
         resetRunState();
         headlessSetTime(0);
-        setBlend(3);
+        setBlend(BlendAlpha);
         setColor(255, 255, 255);
         setAlpha(1);
         setHandle(0, 0);

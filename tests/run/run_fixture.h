@@ -13,11 +13,10 @@
 // (not the title).
 inline void resetTestRun() {
     resetRun();
+    programState = {.titleScreen = 0, .hiScore = 0};
     musicChannel = 0;
     musicIndex = 0;
     superMusicOn = 0;
-    hiScore = 0;
-    titleScreen = 0;
 }
 
 class RunTest : public ::testing::Test {
