@@ -1,9 +1,7 @@
 // The game.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,9 +80,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
             // Relative to where the game was started: it moves into its own folder at start.
-            std::error_code error;
-            std::filesystem::path path = std::filesystem::absolute(argv[++i], error);
-            recordPath = error ? argv[i] : path.string();
+            recordPath = absolutePath(argv[++i]);
             continue;
         }
         std::fprintf(stderr, "fangorama: unknown option '%s' (try --help)\n", argv[i]);
@@ -95,10 +91,7 @@ int main(int argc, char** argv) {
     bool started = false;
     if (recording) {
         // The seed is a clock reading, as when the game seeds itself, but one the replay can keep.
-        replay.seed = seeded ? seed
-                             : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                    std::chrono::steady_clock::now().time_since_epoch())
-                                                    .count());
+        replay.seed = seeded ? seed : systemClockMillis();
         started = startUp(Backend::Desktop, replay.seed);
     } else if (seeded) {
         started = startUp(Backend::Desktop, seed);

@@ -140,6 +140,11 @@ const std::string& platformError() { return errorText; }
 
 int milliSecs() { return clockFrozen ? frozenMillis : readClock(); }
 
+int systemClockMillis() {
+    auto since = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+}
+
 // Frame input holds the clock at one reading for a whole pass of the frame loop.
 void freezeClock(bool frozen) {
     clockFrozen = frozen;

@@ -40,6 +40,9 @@ void reportStartupSteps();
 // ---- clock --------------------------------------------------------------------------------------
 
 int milliSecs();
+// A reading of the system's steady clock in milliseconds (wrapped to an int), usable before
+// platformInit: a seed for a game that was given none.
+int systemClockMillis();
 // Clock readings wrap around: deadlines are made and compared through differences.
 inline int clockAdd(int millis, int delta) {
     return static_cast<int>(static_cast<unsigned>(millis) + static_cast<unsigned>(delta));

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/files/files_internal.h"
 #include "platform/platform.h"
@@ -208,4 +209,10 @@ bool closeStream(Stream* stream) {
     (void)written;
     delete stream;
     return ok;
+}
+
+std::string absolutePath(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
 }

@@ -12,6 +12,8 @@ struct Stream;
 // data folder (see chooseFilesFolder). The working directory is always the executable's
 // directory.
 const std::string& appDir();
+// path made absolute against the working directory; path itself when that cannot be done.
+std::string absolutePath(const std::string& path);
 const std::string& executableDir();
 void setAppDir(const std::string& dir);  // tests and tools only: write the game's files elsewhere
 
