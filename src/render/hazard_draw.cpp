@@ -11,8 +11,6 @@
 #include "render/render.h"
 #include "run/run.h"
 
-int fuelTutorialShown = 0;
-
 namespace {
 
 double sinDeg(double degrees) { return maths::sin(degrees * degToRad); }

@@ -4,24 +4,44 @@
 // and the fuel hint flags.
 #include <string>
 
-// Scenery placement (scenery.cpp); newGame sets the front building's values.
-extern int sceneryReady;
-extern float midPalazzoLastCameraX;
-extern float midPalazzoX;
-extern int midPalazzoIndex;
-extern int midPalazzoBaseY;
-extern int midPalazzoTintChannel;
-extern int midPalazzoTintValue;
-extern int midPalazzoMirror;
-extern float palazzoLastCameraX;
-extern float palazzoX;
-extern int palazzoIndex;
-extern int palazzoDrop;
-extern int palazzoTintChannel;
-extern int palazzoTintValue;
-extern int palazzoMirror;
-
-extern int fuelTutorialShown;  // hazard_draw.cpp
+// What drawing keeps of one run: the buildings' placement (scenery.cpp) and the fuel hint
+// (hazard_draw.cpp). newGame assigns a fresh record, then places the front building; each
+// value keeps its name as a reference to its field.
+struct SceneryState {
+    int sceneryReady = 0;  // 0: the mid building is placed anew at its next draw
+    float midPalazzoLastCameraX = 0;
+    float midPalazzoX = 0;
+    int midPalazzoIndex = 0;
+    int midPalazzoBaseY = 0;
+    int midPalazzoTintChannel = 0;
+    int midPalazzoTintValue = 0;
+    int midPalazzoMirror = 0;
+    float palazzoLastCameraX = 0;
+    float palazzoX = 0;
+    int palazzoIndex = 0;
+    int palazzoDrop = 0;
+    int palazzoTintChannel = 0;
+    int palazzoTintValue = 0;
+    int palazzoMirror = 0;
+    int fuelTutorialShown = 0;  // the first fuel can on screen has shown its hint arrow
+};
+extern SceneryState sceneryState;
+inline int& sceneryReady = sceneryState.sceneryReady;
+inline float& midPalazzoLastCameraX = sceneryState.midPalazzoLastCameraX;
+inline float& midPalazzoX = sceneryState.midPalazzoX;
+inline int& midPalazzoIndex = sceneryState.midPalazzoIndex;
+inline int& midPalazzoBaseY = sceneryState.midPalazzoBaseY;
+inline int& midPalazzoTintChannel = sceneryState.midPalazzoTintChannel;
+inline int& midPalazzoTintValue = sceneryState.midPalazzoTintValue;
+inline int& midPalazzoMirror = sceneryState.midPalazzoMirror;
+inline float& palazzoLastCameraX = sceneryState.palazzoLastCameraX;
+inline float& palazzoX = sceneryState.palazzoX;
+inline int& palazzoIndex = sceneryState.palazzoIndex;
+inline int& palazzoDrop = sceneryState.palazzoDrop;
+inline int& palazzoTintChannel = sceneryState.palazzoTintChannel;
+inline int& palazzoTintValue = sceneryState.palazzoTintValue;
+inline int& palazzoMirror = sceneryState.palazzoMirror;
+inline int& fuelTutorialShown = sceneryState.fuelTutorialShown;
 
 // Frame composition (frame.cpp).
 void drawFrame();

@@ -11,6 +11,7 @@ void newGame() {
     stopLevelMusic();
     musicIndex = 0;
     superMusicOn = 0;
+    sceneryState = SceneryState();
     // The front building's placement: the draws are taken in this order.
     palazzoX = static_cast<float>(rnd(900, 2600) + canvasWidth);
     palazzoLastCameraX = cameraX;
@@ -19,8 +20,6 @@ void newGame() {
     palazzoIndex = rnd(0, 1);
     palazzoDrop = rnd(0, 100);
     palazzoMirror = rnd(0, 1);
-    sceneryReady = 0;
-    fuelTutorialShown = 0;
 }
 
 void skipToLevelEnd() {
