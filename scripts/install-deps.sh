@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libvorbis-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool x11-apps
+  dpkg-dev file  # the README's package command: CPack looks up the libraries' packages with them
   python3 python3-cairo python3-numpy python3-fonttools  # the build draws the desktop icons with the game's art and font
 )
 if [ "${1:-}" = "--assets" ]; then

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Puts every file a player downloads into dist/, with their checksums:
+#   fangorama_<version>_amd64.deb           the Debian package
+#   fangorama-<version>-win64.zip           the Windows build (scripts/build-windows.sh)
+#   fangorama-<version>-win64-setup.exe     the Windows installer, when the build makes one
+#   fangorama-<version>-web.zip             dist/web/ for a static host, index.html at its root
+#   fangorama-<version>-source.tar.gz       the sources of HEAD (git archive)
+#   fangorama-<version>-release-notes.txt   the newest entry of packaging/linux/changelog
+#   SHA256SUMS                              sha256sum -c SHA256SUMS checks them all
+#   scripts/release.sh [--deb FILE] [--rebuild]
+# What earlier steps built is reused (the .deb from --deb, build-clean-root/ or build/, the
+# Windows zip and installer and dist/web/ as they are); what is missing is built. --rebuild
+# builds everything again.
+set -euo pipefail
+SCRIPT=release
+. "$(dirname "$0")/lib/common.sh"
+cd "$SCRIPTS_DIR/.."
+
+deb="" rebuild=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --deb) deb=$(realpath "$2"); shift 2 ;;
+    --rebuild) rebuild=1; shift ;;
+    *) echo "usage: $0 [--deb FILE] [--rebuild]" >&2; exit 2 ;;
+  esac
+done
+
+version=$(sed -n 's/^project(fangorama VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || die "no version in CMakeLists.txt"
+noted=$(sed -n '1s/^fangorama (\([^)]*\)).*/\1/p' packaging/linux/changelog)
+[ "$noted" = "$version" ] || die "the newest changelog entry is $noted, the build says $version"
+git diff --quiet HEAD || note "the work tree has changes the source tarball (HEAD) leaves out"
+need_packages zip
+mkdir -p dist
+
+# ---- the Debian package ---------------------------------------------------------------------
+name=fangorama_${version}_amd64.deb
+if [ -z "$deb" ] && [ -z "$rebuild" ]; then
+  for d in build-clean-root/$name build/$name; do
+    [ -f "$d" ] && { deb=$d; break; }
+  done
+fi
+if [ -z "$deb" ]; then
+  bash scripts/install-deps.sh
+  need_packages dpkg-dev
+  cmake -S . -B build -G Ninja >/dev/null
+  cmake --build build
+  (cd build && cpack -G DEB >/dev/null)
+  deb=build/$name
+fi
+[ -f "$deb" ] || die "no package $deb"
+[ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || die "$deb is not version $version"
+[ "$deb" -ef "dist/$name" ] || cp "$deb" "dist/$name"
+
+# ---- Windows and the browser ----------------------------------------------------------------
+win=fangorama-$version-win64
+if [ -n "$rebuild" ] || [ ! -f "dist/$win.zip" ]; then
+  bash scripts/build-windows.sh
+fi
+[ -f "dist/$win.zip" ] || die "the Windows build made no dist/$win.zip"
+if [ -n "$rebuild" ] || [ ! -f dist/web/index.html ]; then
+  bash scripts/build-web.sh
+fi
+[ -f dist/web/index.html ] || die "the browser build made no dist/web/index.html"
+web=fangorama-$version-web.zip
+rm -f "dist/$web"
+(cd dist/web && zip -q -r -9 -X "../$web" .)
+
+# ---- sources and notes ----------------------------------------------------------------------
+source=fangorama-$version-source.tar.gz
+git archive --format=tar.gz --prefix="fangorama-$version/" -o "dist/$source" HEAD
+notes=fangorama-$version-release-notes.txt
+awk -v version="$version" '
+  NR == 1 { next }
+  /^ -- / { split($0, by, "  "); date = by[2]; exit }
+  /^  \* / || /^    / { items = items substr($0, 3) "\n" }
+  END { printf "Fangorama %s (%s)\n\n%s", version, date, items }' packaging/linux/changelog >"dist/$notes"
+
+files=("$name" "$win.zip" "$web" "$source" "$notes")
+[ -f "dist/$win-setup.exe" ] && files+=("$win-setup.exe")
+(cd dist && sha256sum "${files[@]}" >SHA256SUMS && sha256sum --quiet -c SHA256SUMS)
+note "dist/ for version $version:"
+(cd dist && ls -l "${files[@]}" SHA256SUMS | awk '{printf "  %10d  %s\n", $5, $9}')
+[ -f "dist/$win-setup.exe" ] || note "no Windows installer (dist/$win-setup.exe) to add"
