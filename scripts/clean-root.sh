@@ -18,7 +18,7 @@
 # nothing but the game and what its package pulls in. Every mount and process in the roots is
 # ended on every way out. The time of each step goes to DIR/times.txt.
 set -euo pipefail
-SCRIPT=clean-root
+# shellcheck source=lib/common.sh
 . "$(dirname "$0")/lib/common.sh"
 repo=$(cd "$SCRIPTS_DIR/.." && pwd)
 
@@ -106,10 +106,10 @@ note "README play command: $play_command"
 
 # ---- the pristine root ---------------------------------------------------------------------
 # The machine's own apt sources (one-line or deb822, wherever they are) become the root's.
-mirrors=()
+mirrors=() list="" parts=""
 eval "$(apt-config shell list Dir::Etc::SourceList/f parts Dir::Etc::SourceParts/d)"
 for f in "$list" "${parts%/}"/*.list "${parts%/}"/*.sources; do
-  [ -f "$f" ] && grep -qiE '^[[:space:]]*(deb[[:space:]]|types:.*\<deb\>)' "$f" && mirrors+=("$f")
+  [ -f "$f" ] && grep -qiE '^[[:space:]]*(deb[[:space:]]|types:(.*[[:space:]])?deb([[:space:]]|$))' "$f" && mirrors+=("$f")
 done
 [ ${#mirrors[@]} -gt 0 ] || die "this machine's apt has no deb sources"
 t=$SECONDS
@@ -135,7 +135,7 @@ in_root() {
   local root=$1 spec=() home=/root
   shift
   if [ "$1" = --user ]; then
-    spec=(--userspec=$player_uid:$player_uid)
+    spec=("--userspec=$player_uid:$player_uid")
     home=/home/player
     shift
   fi
@@ -149,7 +149,7 @@ note "X server on $DISPLAY"
 # ---- 1. the README on a fresh clone ------------------------------------------------------------
 # The runner's title frames of one seed: the blinking prompt shown (pass 6) and hidden (30).
 seed=20240
-title_frames=(--seed $seed --frames 32 --no-quit --snapshot 6:native-title-on.png --snapshot 30:native-title-off.png)
+title_frames=(--seed "$seed" --frames 32 --no-quit --snapshot 6:native-title-on.png --snapshot 30:native-title-off.png)
 if [ -n "$package_only" ]; then
   "$repo/build/fangorama-sim" "${title_frames[@]/:/:$out/}" >/dev/null || die "the runner could not draw the title"
 else

@@ -12,7 +12,7 @@
 # Windows zip and installer and dist/web/ as they are); what is missing is built. --rebuild
 # builds everything again.
 set -euo pipefail
-SCRIPT=release
+# shellcheck source=lib/common.sh
 . "$(dirname "$0")/lib/common.sh"
 cd "$SCRIPTS_DIR/.."
 
@@ -80,5 +80,5 @@ files=("$name" "$win.zip" "$web" "$source" "$notes")
 [ -f "dist/$win-setup.exe" ] && files+=("$win-setup.exe")
 (cd dist && sha256sum "${files[@]}" >SHA256SUMS && sha256sum --quiet -c SHA256SUMS)
 note "dist/ for version $version:"
-(cd dist && ls -l "${files[@]}" SHA256SUMS | awk '{printf "  %10d  %s\n", $5, $9}')
+(cd dist && stat -c '  %10s  %n' "${files[@]}" SHA256SUMS)
 [ -f "dist/$win-setup.exe" ] || note "no Windows installer (dist/$win-setup.exe) to add"

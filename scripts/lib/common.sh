@@ -1,5 +1,6 @@
-# The pieces the scripts share. Sourced, after setting SCRIPT to the name shown in messages:
-#   SCRIPT=clean-root; . "$(dirname "$0")/lib/common.sh"
+# The pieces the scripts share. Sourced by a script in scripts/:
+#   . "$(dirname "$0")/lib/common.sh"
+# Messages start with SCRIPT, by default the script's name without .sh.
 # die MESSAGE, note MESSAGE, need_packages NAME..., start_xvfb (sets DISPLAY, XVFB_PID),
 # wait_for_window PID SECONDS (sets WINDOW), hold_key KEY SECONDS, and GAME_TITLE, the title of
 # the game's window.
@@ -52,6 +53,7 @@ start_xvfb() {
 
 # Waits up to SECONDS for the game's window while process PID runs; sets WINDOW. Returns 1
 # when PID ends first (its status in GAME_STATUS), 2 when no window came in time.
+# shellcheck disable=SC2034  # GAME_STATUS is for the caller
 wait_for_window() {
   local pid=$1 deadline=$((SECONDS + $2))
   WINDOW=""
