@@ -2,6 +2,7 @@
 // 8-bit RGBA PNG and uses real transparency.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -140,6 +141,35 @@ TEST_F(ArtCatalogue, NoAnimationCellIsEmpty) {
         ASSERT_NE(pix.get(), nullptr);
         for (int cell = 0; cell < e.cells; cell++)
             EXPECT_GT(opaqueCount(pix.get(), cell * e.cellWidth, 0, e.cellWidth, e.cellHeight), 100) << "cell " << cell;
+    }
+}
+
+// Every picture keeps a clear border inside its frame (2 pixels; 1 in one under 12 pixels
+// across), so none is cut by its own edges and its ink outline shows all round. Not held to it:
+// the pictures whose silhouettes are the hit outlines (the silhouette tests hold those), the
+// building fronts that fill their frames, and the bottom edge under those who stand on it.
+TEST_F(ArtCatalogue, PicturesKeepClearOfTheirFrames) {
+    const std::set<std::string> exempt = {"rock_low.png", "rock_tall.png", "ufo_anim.png", "ovnix_anim.png",
+                                          "zok_anim.png", "zok.png",       "palazzo1.png", "palazzo2.png"};
+    const std::set<std::string> standing = {"rororu_anim.png", "tara_anim.png", "spaceghost_anim.png"};
+    for (const Entry& e : catalogue) {
+        if (exempt.count(e.name)) continue;
+        SCOPED_TRACE(e.name);
+        PixmapHandle pix(e.name);
+        ASSERT_NE(pix.get(), nullptr);
+        const int columns = e.cells == 128 ? 16 : e.cells;
+        const int margin = std::min(e.cellWidth, e.cellHeight) < 12 ? 1 : 2;
+        const int bottom = standing.count(e.name) ? 0 : margin;
+        for (int cell = 0; cell < e.cells; cell++) {
+            int x0 = cell % columns * e.cellWidth, y0 = cell / columns * e.cellHeight;
+            int inked = 0;
+            for (int y = 0; y < e.cellHeight; y++)
+                for (int x = 0; x < e.cellWidth; x++) {
+                    bool ring = x < margin || x >= e.cellWidth - margin || y < margin || y >= e.cellHeight - bottom;
+                    inked += ring && alphaAt(pix.get(), x0 + x, y0 + y) > 0;
+                }
+            EXPECT_EQ(inked, 0) << "cell " << cell << ": pixels in the outer " << margin << " px";
+        }
     }
 }
 

@@ -32,18 +32,60 @@ def light(c, k=0.45):
 
 # ---- canvases -------------------------------------------------------------------------------
 
-class Canvas:
-    """A transparent cairo surface with its context."""
+def frame_margin(w, h):
+    """The clear border a picture keeps inside its frame: 2 pixels, 1 in a picture under 12
+    pixels across (a 7-pixel puff keeps its dot). tests/art checks it."""
+    return 1 if min(w, h) < 12 else 2
 
-    def __init__(self, w, h):
+
+class Canvas:
+    """A transparent cairo surface with its context.
+
+    With `fit` (pixels), the drawing is recorded rather than painted, and `rgba` lays it inside
+    the picture with at least that margin all round: shrunk about its own centre if it is too
+    big (strokes and all, as vectors) and moved the least that brings it inside. So a picture
+    is never cut by its own edges, and its outline shows all round."""
+
+    def __init__(self, w, h, fit=None, floor=False):
         self.w, self.h = w, h
-        self.surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
-        self.ctx = cairo.Context(self.surface)
+        self.fit = fit
+        self.floor = floor  # stands on the bottom edge: no margin there
+        if fit is None:
+            self.surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, w, h)
+        else:
+            self.recording = cairo.RecordingSurface(cairo.CONTENT_COLOR_ALPHA, None)
+        self.ctx = cairo.Context(self.surface if fit is None else self.recording)
         self.ctx.set_line_join(cairo.LINE_JOIN_ROUND)
         self.ctx.set_line_cap(cairo.LINE_CAP_ROUND)
 
+    def _lay_out(self):
+        """Paints the recorded drawing into the picture, inside the margin."""
+        x, y, bw, bh = self.recording.ink_extents()
+        m = self.fit + 0.5  # anti-aliasing reaches about half a pixel past the geometry
+        bottom = 0.0 if self.floor else m
+        s = min(1.0, (self.w - 2 * m) / max(bw, 1e-6), (self.h - m - bottom) / max(bh, 1e-6))
+        cx, cy = x + bw / 2, y + bh / 2
+
+        def shift(centre, half, size, low, high):
+            lo, hi = centre - half, centre + half
+            return max(0.0, low - lo) - max(0.0, hi - (size - high))
+
+        dx = shift(cx, s * bw / 2, self.w, m, m)
+        dy = shift(cy, s * bh / 2, self.h, m, bottom)
+        if self.floor:
+            dy = self.h - (cy + s * bh / 2)  # the feet stay on the bottom edge
+        self.surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, self.w, self.h)
+        ctx = cairo.Context(self.surface)
+        ctx.translate(cx + dx, cy + dy)
+        ctx.scale(s, s)
+        ctx.translate(-cx, -cy)
+        ctx.set_source_surface(self.recording, 0, 0)
+        ctx.paint()
+
     def rgba(self):
         """Straight (not premultiplied) RGBA as an (h, w, 4) uint8 array."""
+        if self.fit is not None:
+            self._lay_out()
         self.surface.flush()
         stride = self.surface.get_stride()
         buf = np.frombuffer(self.surface.get_data(), np.uint8).reshape(self.h, stride)

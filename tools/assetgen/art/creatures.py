@@ -35,7 +35,7 @@ def gloop():
 
 
 def _slime(w, h, pts, seed):
-    cv = C.Canvas(w, h)
+    cv = C.Canvas(w, h, fit=C.frame_margin(w, h))
     C.cel(cv.ctx, lambda c: C.poly(c, pts, 0.9), GOO, lw=2.5, d=3, hl_box=(w * 0.35, h * 0.3, w * 0.12, h * 0.08))
     return cv.rgba()
 
@@ -93,7 +93,7 @@ def _tara_cell(frame):
     # arms: one waves in the second cell
     C.line(ctx, [(16, 60), (8, 84)], INK, 9)
     C.line(ctx, [(16, 60), (8, 84)], FUR, 5)
-    arm_tip = (4, 40) if frame else (6, 50)
+    arm_tip = (8, 40) if frame else (6, 50)  # the waving hand stays inside the frame
     C.line(ctx, [(42, 60), (50, 72), (50, 86)], INK, 9)
     C.line(ctx, [(42, 60), (50, 72), (50, 86)], FUR, 5)
     C.line(ctx, [(18, 62), arm_tip], INK, 9) if frame else None
@@ -113,23 +113,23 @@ def tara_anim():
 
 def tara_pieces():
     out = {}
-    cv = C.Canvas(43, 30)
+    cv = C.Canvas(43, 30, fit=C.frame_margin(43, 30))
     _tara_head(cv.ctx, 21.5, 15.5, blink=True)
     out["tara1.png"] = cv.rgba()
-    cv = C.Canvas(47, 68)
+    cv = C.Canvas(47, 68, fit=C.frame_margin(47, 68))
     C.cel(cv.ctx, lambda c: C.poly(c, [(12, 4), (35, 4), (43, 64), (4, 64)], 0.7), FUR, lw=3, d=4)
     C.flat(cv.ctx, lambda c: C.ellipse(c, 23, 40, 11, 16), FUR_LIGHT)
     out["tara2.png"] = cv.rgba()
-    cv = C.Canvas(32, 19)
+    cv = C.Canvas(32, 19, fit=C.frame_margin(32, 19))
     C.cel(cv.ctx, lambda c: C.ellipse(c, 16, 10, 13, 6.5), rgb(120, 60, 160), lw=2.5, d=2)
     out["tara3.png"] = cv.rgba()
-    cv = C.Canvas(90, 27)
+    cv = C.Canvas(90, 27, fit=C.frame_margin(90, 27))
     C.line(cv.ctx, [(8, 18), (44, 10), (82, 16)], INK, 11, curve=True)
     C.line(cv.ctx, [(8, 18), (44, 10), (82, 16)], FUR, 7, curve=True)
     for x, y in ((8, 18), (82, 16)):
         C.cel(cv.ctx, lambda c: C.ellipse(c, x, y, 5.5, 5.5), FUR_LIGHT, lw=2.5, d=1.5, hl=False)
     out["tara4.png"] = cv.rgba()
-    cv = C.Canvas(30, 66)
+    cv = C.Canvas(30, 66, fit=C.frame_margin(30, 66))
     C.cel(cv.ctx, lambda c: C.poly(c, [(10, 3), (20, 3), (19, 52), (11, 52)], 0.3), C.shade(FUR, 0.85), lw=2.5, d=2, hl=False)
     C.cel(cv.ctx, lambda c: C.ellipse(c, 15, 56, 11, 6), rgb(120, 60, 160), lw=2.5, d=2, hl=False)
     out["tara5.png"] = cv.rgba()
@@ -201,11 +201,11 @@ def _torn_end(ctx, x, y, r):
 
 def ghost_pieces():
     out = {}
-    cv = C.Canvas(41, 42)
+    cv = C.Canvas(41, 42, fit=C.frame_margin(41, 42))
     _ghost_head(cv.ctx, 20.5, 21, 18)
     out["spaceghost_head.png"] = cv.rgba()
     # the lost leg: torn wisps at the hip, a bent knee and a boot with its sole
-    cv = C.Canvas(119, 43)
+    cv = C.Canvas(119, 43, fit=C.frame_margin(119, 43))
     _ghost_limb(cv.ctx, [(17, 15), (52, 27), (88, 17)], 12, ECTO)
     _torn_end(cv.ctx, 15, 15, 13)
     boot = lambda c: C.poly(c, [(82, 8), (98, 6), (104, 18), (115, 24), (115, 35), (84, 35), (80, 22)], 0.5)
@@ -213,7 +213,7 @@ def ghost_pieces():
     C.line(cv.ctx, [(84, 31), (114, 31)], rgb(36, 30, 58), 3)
     out["spaceghost_leg.png"] = cv.rgba()
     # the lost arm: torn wisps at the shoulder, a bent elbow and a clawed hand
-    cv = C.Canvas(72, 37)
+    cv = C.Canvas(72, 37, fit=C.frame_margin(72, 37))
     _ghost_limb(cv.ctx, [(13, 13), (33, 24), (54, 16)], 9, ECTO)
     _torn_end(cv.ctx, 11, 13, 10)
     for k in range(3):

@@ -271,7 +271,7 @@ def zok_single():
 def dragon_pieces():
     # dragon3: a torn wing, drawn like the live ones: the arm bone along the top, fingers
     # fanning from the wrist, membrane panels scalloped between the finger tips, one panel torn
-    cv = C.Canvas(291, 114)
+    cv = C.Canvas(291, 114, fit=C.frame_margin(291, 114))
     ctx = cv.ctx
     wrist = (132, 40)
     tips = [(282, 9), (236, 40), (176, 74), (104, 104), (40, 108)]
@@ -299,7 +299,7 @@ def dragon_pieces():
     ctx.stroke()
     wing_piece = cv.rgba()
     # dragon1: the head
-    cv = C.Canvas(101, 96)
+    cv = C.Canvas(101, 96, fit=C.frame_margin(101, 96))
     ctx = cv.ctx
     C.cel(ctx, lambda c: C.poly(c, [(40, 14), (54, 4), (58, 34)], 0.2), HORN, lw=2.5, hl=False)
     head = lambda c: C.poly(c, [(6, 50), (40, 26), (78, 30), (96, 56), (84, 82), (40, 88), (6, 74)], 0.5)
@@ -314,7 +314,7 @@ def dragon_pieces():
     C.line(ctx, [(38, 49), (50, 43)], INK, 2.5)
     head_piece = cv.rgba()
     # dragon2: a clawed leg like the live dragon's: thigh, shin and a foot with three claws
-    cv = C.Canvas(84, 49)
+    cv = C.Canvas(84, 49, fit=C.frame_margin(84, 49))
     ctx = cv.ctx
     for k in range(3):
         C.cel(ctx, lambda c, k=k: C.poly(c, [(58, 22 + k * 7), (81, 26 + k * 8), (58, 30 + k * 7)], 0.25), HORN, lw=2, hl=False)

@@ -96,7 +96,7 @@ BOULDER = rgb(176, 112, 70)
 
 
 def masso():
-    cv = C.Canvas(125, 128)
+    cv = C.Canvas(125, 128, fit=C.frame_margin(125, 128))
     ctx = cv.ctx
     cx, cy = 62.5, 64.0
     outline = lambda c: C.blob(c, cx, cy, 60.0, 9, 5, depth=0.035)
@@ -118,7 +118,7 @@ def masso():
 
 
 def _fragment(w, h, pts, seed):
-    cv = C.Canvas(w, h)
+    cv = C.Canvas(w, h, fit=C.frame_margin(w, h))
     ctx = cv.ctx
     shape = lambda c: C.poly(c, pts, 0.25)
     C.cel(ctx, shape, STONE, lw=0, d=4, hl=False)

@@ -46,7 +46,7 @@ def block_text(ctx, text, x, y, px, face, ink_w=3.0, depth=0):
 
 
 def gameover():
-    cv = C.Canvas(484, 64)
+    cv = C.Canvas(484, 64, fit=C.frame_margin(484, 64))
     px = 7
     _, w = _text_cells("GAME OVER", px)
     x = (484 - w - 6) // 2
@@ -55,7 +55,7 @@ def gameover():
 
 
 def oneup():
-    cv = C.Canvas(98, 54)
+    cv = C.Canvas(98, 54, fit=C.frame_margin(98, 54))
     ctx = cv.ctx
     C.cel(ctx, lambda c: C.rrect(c, 3, 3, 92, 48, 14), rgb(60, 200, 90), lw=3.5, d=4, hl_box=(22, 12, 12, 3))
     px = 4
@@ -66,7 +66,7 @@ def oneup():
 
 def vite():
     """The lives icon: Rororu's head with his bandana."""
-    cv = C.Canvas(30, 33)
+    cv = C.Canvas(30, 33, fit=C.frame_margin(30, 33))
     ctx = cv.ctx
     spikes = [(4, 14), (2, 6), (8, 9), (9, 1), (14, 7), (18, 0), (19, 7), (27, 4), (25, 14)]
     C.cel(ctx, lambda c: C.poly(c, spikes, 0.15), rgb(120, 60, 40), lw=2, d=1.5, hl=False)
@@ -80,7 +80,7 @@ def vite():
 
 def caution():
     """The hint arrow: blue, pointing down."""
-    cv = C.Canvas(33, 40)
+    cv = C.Canvas(33, 40, fit=C.frame_margin(33, 40))
     arrow = lambda c: C.poly(c, [(10, 3), (23, 3), (23, 19), (31, 19), (16.5, 37), (2, 19), (10, 19)], 0.15)
     C.cel(cv.ctx, arrow, rgb(40, 150, 255), lw=3, d=3, hl_box=(14, 8, 2, 4))
     return cv.rgba()

@@ -23,7 +23,7 @@ def _flame(ctx, x, y, h, w, colour, core=None):
 
 
 def fireup():
-    cv = C.Canvas(64, 59)
+    cv = C.Canvas(64, 59, fit=C.frame_margin(64, 59))
     ctx = cv.ctx
     C.cel(ctx, lambda c: C.ellipse(c, 32, 30, 27, 26), rgb(255, 70, 60), lw=3.5, d=5, hl_box=(22, 16, 8, 4))
     C.flat(ctx, lambda c: C.ellipse(c, 32, 30, 20, 19), rgb(150, 20, 50))
@@ -50,7 +50,7 @@ def _rocket_shape(ctx, x, y, length, width, angle, body, fin):
 
 
 def rocket():
-    cv = C.Canvas(64, 58)
+    cv = C.Canvas(64, 58, fit=C.frame_margin(64, 58))
     ctx = cv.ctx
     C.cel(ctx, lambda c: C.ellipse(c, 32, 29, 27, 25.5), rgb(70, 120, 255), lw=3.5, d=5, hl_box=(22, 16, 8, 4))
     C.flat(ctx, lambda c: C.ellipse(c, 32, 29, 20, 19), rgb(30, 40, 120))
@@ -60,7 +60,7 @@ def rocket():
 
 def fuel():
     # drawn pale: the game tints it (255, 150, 150), which turns it a bright pink-red
-    cv = C.Canvas(55, 64)
+    cv = C.Canvas(55, 64, fit=C.frame_margin(55, 64))
     ctx = cv.ctx
     pale = rgb(255, 250, 245)
     C.cel(ctx, lambda c: C.poly(c, [(30, 2), (44, 2), (44, 12), (30, 12)], 0.2), rgb(200, 200, 210), lw=2.5, d=2, hl=False)
@@ -77,7 +77,7 @@ def fuel():
 
 
 def missile():
-    cv = C.Canvas(32, 32)
+    cv = C.Canvas(32, 32, fit=C.frame_margin(32, 32))
     # flies up and to the right at 60 degrees above the horizontal
     _rocket_shape(cv.ctx, 17, 15, 26, 7, -60, rgb(245, 245, 255), rgb(255, 60, 60))
     return cv.rgba()
@@ -89,7 +89,7 @@ RIM = rgb(255, 240, 190)  # the pale rim that keeps mud shots visible on mud-col
 def bullet():
     """A glob of mud flying right: dark ink inside a pale rim, so it reads on the night sky,
     the hills and the brown ground alike, a wet highlight and two pale speed streaks."""
-    cv = C.Canvas(24, 10)
+    cv = C.Canvas(24, 10, fit=C.frame_margin(24, 10))
     ctx = cv.ctx
     glob = lambda c: C.poly(c, [(9, 5), (14, 1.9), (19.5, 1.8), (22.4, 5), (19.5, 8.2), (14, 8.1)], 0.8)
     for y, x0, x1, lw in ((3.2, 1.2, 9.5, 1.6), (6.8, 3.5, 10.5, 1.6)):
@@ -101,7 +101,7 @@ def bullet():
 
 
 def air():
-    cv = C.Canvas(7, 7)
+    cv = C.Canvas(7, 7, fit=C.frame_margin(7, 7))
     C.flat(cv.ctx, lambda c: C.ellipse(c, 3.5, 3.5, 3.3, 3.3), RIM)
     C.flat(cv.ctx, lambda c: C.ellipse(c, 3.5, 3.5, 2.3, 2.3), MUD, lw=1.1)
     C.flat(cv.ctx, lambda c: C.ellipse(c, 2.8, 2.8, 0.8, 0.8), MUD_LIGHT)
@@ -109,7 +109,7 @@ def air():
 
 
 def bulletexplo():
-    cv = C.Canvas(38, 32)
+    cv = C.Canvas(38, 32, fit=C.frame_margin(38, 32))
     ctx = cv.ctx
     splat = lambda c: C.blob(c, 19, 17, 10, 7, 41, depth=0.3)
     rng = np.random.RandomState(42)
@@ -152,7 +152,7 @@ POOP = rgb(160, 104, 52)
 
 
 def verticalpoop():
-    cv = C.Canvas(17, 49)
+    cv = C.Canvas(17, 49, fit=C.frame_margin(17, 49))
     ctx = cv.ctx
     for x, y0, y1 in ((4, 2, 16), (13, 4, 20), (8.5, 0, 10)):
         C.line(ctx, [(x, y0), (x, y1)], rgb(230, 210, 180), 1.5)
@@ -162,7 +162,7 @@ def verticalpoop():
 
 
 def poop():
-    cv = C.Canvas(40, 35)
+    cv = C.Canvas(40, 35, fit=C.frame_margin(40, 35))
     ctx = cv.ctx
     tiers = [(20, 28, 17, 6), (20, 20, 12, 5.5), (20, 13, 8, 5), (21, 7, 4, 4)]
     for x, y, rx, ry in tiers:

@@ -206,7 +206,7 @@ def rororu_anim():
 
 
 def polvere():
-    cv = C.Canvas(64, 17)
+    cv = C.Canvas(64, 17, fit=C.frame_margin(64, 17))
     ctx = cv.ctx
     for k, (x, y, r) in enumerate(((12, 11, 5), (26, 9, 7), (42, 10, 6), (54, 12, 4))):
         C.cel(ctx, lambda c: C.blob(c, x, y, r, 5, 80 + k, depth=0.12), DUST, lw=2, d=1.5, hl=False)
