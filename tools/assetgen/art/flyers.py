@@ -3,6 +3,7 @@
 cells take their silhouettes from the hit outlines."""
 import math
 
+import cairo
 import numpy as np
 
 from . import common as C
@@ -183,19 +184,199 @@ def _polyline_span(pts, x0, x1, step=6):
     return list(zip(xs, np.interp(xs, [x for x, _ in pts], [y for _, y in pts])))
 
 
+def _spline(pts, steps=8):
+    """A smooth curve through the points (Catmull-Rom), as a dense polyline."""
+    pts = [pts[0]] + list(pts) + [pts[-1]]
+    out = []
+    for i in range(1, len(pts) - 2):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        for k in range(steps):
+            t = k / steps
+            out.append(tuple(0.5 * (2 * p1[j] + (-p0[j] + p2[j]) * t + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t * t
+                                    + (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t ** 3) for j in (0, 1)))
+    out.append(pts[-2])
+    return out
+
+
+HORN_SIZE = 1.35  # the live dragon's horn; its head piece wears the same, scaled with the head
+CLAW_SIZE = 1.5
+
+# The body bobs between the cells: the downstroke lifts it, the upstroke lets it sink. Only what
+# lies under the wings moves; the wing roots stretch over the last rows above the back. The same
+# warp bends the outline's straight neck and tail into S curves.
+BOB = {0: -2.0, 1: 2.0}
+
+
+def _bob(frame):
+    dy = BOB[frame]
+
+    def at(x, y):
+        k = min(1.0, max(0.0, (y - 176.0) / 24.0))
+        y2 = y + dy * k
+        # the S of the tail: down behind the rump, up again toward the tip
+        if x > 310 and y > 160:
+            y2 += 4.0 * math.sin(2 * math.pi * (x - 310) / 130.0) * min(1.0, (y - 160) / 10.0)
+        # the neck arches up between the shoulders and the head, which hangs below it
+        if 92 < x < 150 and y > 200:
+            y2 -= 3.0 * math.sin(math.pi * (x - 92) / 58.0) * min(1.0, (y - 200) / 8.0)
+        return x, y2
+    return at
+
+
+def _horn_path(ctx, bx, by, s):
+    """The dragon's horn, standing on (bx, by) and sweeping back (to the right) to its tip."""
+    ctx.new_sub_path()
+    ctx.move_to(bx - 5 * s, by)
+    ctx.curve_to(bx - 6.5 * s, by - 10 * s, bx - 3 * s, by - 17 * s, bx + 5.5 * s, by - 19.5 * s)
+    ctx.curve_to(bx + 1.5 * s, by - 13 * s, bx + 3 * s, by - 6 * s, bx + 6 * s, by)
+    ctx.close_path()
+
+
+def _horn(ctx, bx, by, s, lw=2.0):
+    """The horn painted: bone with a shaded back and two growth rings; the live dragon and its
+    head piece share it."""
+    ctx.save()
+    _horn_path(ctx, bx, by, s)
+    ctx.clip()
+    C.flat(ctx, lambda c: _horn_path(c, bx, by, s), HORN)
+    C.flat(ctx, lambda c: _horn_path(c, bx + 2.5 * s, by, s), C.shade(HORN, 0.8))
+    for t in (0.35, 0.65):
+        C.line(ctx, [(bx - 8 * s, by - 17 * s * t), (bx + 8 * s, by - 16 * s * t)], C.shade(HORN, 0.7), 1.3 * s)
+    ctx.restore()
+    if lw > 0:
+        _horn_path(ctx, bx, by, s)
+        ctx.set_source_rgb(*INK)
+        ctx.set_line_width(lw)
+        ctx.stroke()
+
+
+def _head_path(ctx, hx, hy, s):
+    """The head, facing left, centred on (hx, hy): a rounded skull over a long snout."""
+    pts = [(-34, 2), (-30, -8), (-14, -14), (4, -18), (20, -15), (30, -4), (28, 10), (10, 16), (-20, 14), (-34, 10)]
+    C.poly(ctx, [(hx + x * s, hy + y * s) for x, y in pts], 0.7)
+
+
+def _jaw_path(ctx, hx, hy, s):
+    pts = [(-40, 12), (-10, 12), (14, 14), (8, 26), (-18, 30), (-38, 24)]
+    C.poly(ctx, [(hx + x * s, hy + y * s) for x, y in pts], 0.6)
+
+
+def _paint_head(ctx, hx, hy, s, dead=False):
+    """Skull, snout, jaw with its teeth, the eye and brow. Painted without an outline: the live
+    dragon's rim comes from its silhouette, the head piece draws its own."""
+    C.flat(ctx, lambda c: _jaw_path(c, hx, hy, s), C.shade(SCALES, 0.8))
+    C.flat(ctx, lambda c: _head_path(c, hx, hy, s), C.light(SCALES, 0.15))
+    # the mouth: dark, open a little, a row of teeth along the upper lip
+    C.flat(ctx, lambda c: C.poly(c, [(hx - 38 * s, hy + 11 * s), (hx + 6 * s, hy + 10 * s), (hx + 12 * s, hy + 13 * s),
+                                     (hx - 10 * s, hy + 19 * s), (hx - 36 * s, hy + 18 * s)], 0.5), rgb(170, 30, 50))
+    for k in range(4):
+        x = hx + (-33 + k * 9) * s
+        C.flat(ctx, lambda c, x=x: C.poly(c, [(x, hy + 10.5 * s), (x + 5 * s, hy + 10.5 * s), (x + 2.5 * s, hy + 16 * s)]), (1, 1, 1))
+    C.line(ctx, [(hx - 38 * s, hy + 11 * s), (hx + 6 * s, hy + 10 * s), (hx + 12 * s, hy + 13 * s)], INK, 2.2 * s)
+    C.flat(ctx, lambda c: C.ellipse(c, hx - 30 * s, hy - 1 * s, 1.8 * s, 1.4 * s), INK)  # nostril
+    # the lit brow ridge and the cheek scales
+    C.line(ctx, [(hx - 12 * s, hy - 12 * s), (hx + 10 * s, hy - 15 * s), (hx + 22 * s, hy - 11 * s)], C.light(SCALES, 0.5), 2.5 * s)
+    for x, y in ((12, 2), (20, -2), (18, 8)):
+        C.flat(ctx, lambda c, x=x, y=y: C.ellipse(c, hx + x * s, hy + y * s, 2.2 * s, 1.6 * s), C.shade(SCALES, 0.8))
+    ex, ey = hx - 4 * s, hy - 5 * s
+    if dead:
+        C.flat(ctx, lambda c: C.ellipse(c, ex, ey, 6 * s, 5 * s), rgb(255, 250, 210))
+        C.line(ctx, [(ex - 4 * s, ey - 3 * s), (ex + 4 * s, ey + 3 * s)], INK, 1.8 * s)
+        C.line(ctx, [(ex - 4 * s, ey + 3 * s), (ex + 4 * s, ey - 3 * s)], INK, 1.8 * s)
+    else:
+        C.flat(ctx, lambda c: C.ellipse(c, ex, ey, 7 * s, 5.5 * s), rgb(255, 250, 210), lw=1.6 * s)
+        C.flat(ctx, lambda c: C.ellipse(c, ex - 3 * s, ey + 0.5 * s, 2.6 * s, 4 * s), INK)
+        C.line(ctx, [(ex - 10 * s, ey - 9 * s), (ex + 9 * s, ey - 5 * s)], INK, 3 * s)  # angry brow
+
+
+def _leg(ctx, hip, foot, s, colour, claws=True):
+    """A tucked hind leg: a round thigh at the hip folded forward, the shin down to the foot and
+    three hooked claws reaching forward (left)."""
+    hx, hy = hip
+    fx, fy = foot
+    C.flat(ctx, lambda c: C.ellipse(c, hx, hy, 19 * s, 12 * s, -25), colour)
+    C.line(ctx, [(hx - 10 * s, hy - 4 * s), (hx + 8 * s, hy - 10 * s)], C.light(colour, 0.35), 2.5 * s)
+    knee = (hx - 12 * s, hy + 7 * s)
+    C.line(ctx, [knee, (fx + 4 * s, fy - 6 * s)], C.shade(colour, 0.9), 8 * s)
+    C.flat(ctx, lambda c: C.ellipse(c, fx + 3 * s, fy - 3 * s, 9 * s, 4.5 * s), C.shade(colour, 0.95))
+    if claws:
+        C.flat(ctx, lambda c: _claws_path(c, foot, s * CLAW_SIZE), HORN, lw=1.2 * s)
+
+
+def _claws_path(ctx, foot, s):
+    """Three hooked claws at the front of a foot standing on `foot`, reaching forward (left)."""
+    fx, fy = foot
+    for k in range(3):
+        x = fx - 6 * s + k * 5 * s
+        C.poly(ctx, [(x + 1 * s, fy - 4 * s), (x + 3.5 * s, fy - 1 * s), (x - 4.5 * s, fy + 1 * s)], 0.3)
+
+
+# Per frame, after the bob: the horn's base, the head's centre, the hips and feet of the near
+# and far legs (the feet on the bottoms of the outline's legs), the back's S from the neck to
+# the tail tip.
+def _parts(frame):
+    at = _bob(frame)
+    if frame == 0:
+        parts = dict(horn=(61, 229), head=(80, 247), near=((258, 236), (244, 271)), far=((282, 232), (270, 263)),
+                     back=[(96, 226), (122, 214), (150, 200), (210, 198), (270, 201), (320, 206), (352, 202),
+                           (384, 190), (410, 182), (436, 178)])
+    else:
+        parts = dict(horn=(63, 229), head=(82, 246), near=((254, 234), (239, 264)), far=((276, 232), (264, 258)),
+                     back=[(96, 224), (122, 212), (152, 192), (210, 192), (270, 196), (318, 206), (348, 200),
+                           (378, 186), (404, 174), (438, 170)])
+    moved = {}
+    for k, v in parts.items():
+        if k in ("near", "far"):
+            moved[k] = (at(*v[0]), at(*v[1]))
+        elif k == "back":
+            moved[k] = [at(*p) for p in v]
+        else:
+            moved[k] = at(*v)
+    return moved
+
+
 def _zok_edge(frame):
-    """The dragon's contour: smooth curves along its outline's strips, cutting every step of
-    the staircase in half (wings, body, head and legs each drawn as one shape)."""
-    polys = chain_polygons("zok%d" % frame)
+    """The dragon's silhouette: smooth curves along its outline's strips, cutting every step of
+    the staircase in half (wings, body, head and legs each drawn as one shape), moved with the
+    body's bob, with the curved horn and the claws added and the head's corners rounded."""
+    at = _bob(frame)
+    polys = [[at(x, y) for x, y in pts] for pts in chain_polygons("zok%d" % frame)]
+    p = _parts(frame)
 
     def edge(ctx):
         for pts in polys:
             C.poly(ctx, pts, 1.0)
+            ctx.fill()
+        hx, hy = p["head"]
+        # the box of the outline's head and its stick horn give way to the rounded head and horn
+        ctx.set_operator(cairo.OPERATOR_CLEAR)
+        ctx.rectangle(hx - 40, hy - 40, 26, 26)
+        ctx.rectangle(hx - 26, hy - 40, 26, 11)
+        ctx.fill()
+        ctx.set_operator(cairo.OPERATOR_OVER)
+        _head_path(ctx, hx, hy, 0.85)
+        ctx.fill()
+        _horn_path(ctx, p["horn"][0], p["horn"][1], HORN_SIZE)
+        ctx.fill()
+        # the jaw's square corner under the chin
+        ctx.set_operator(cairo.OPERATOR_CLEAR)
+        ctx.move_to(hx - 40, hy + 24)
+        ctx.line_to(hx - 40, hy + 36)
+        ctx.line_to(hx - 26, hy + 36)
+        ctx.curve_to(hx - 34, hy + 34, hx - 38, hy + 30, hx - 40, hy + 24)
+        ctx.fill()
+        ctx.set_operator(cairo.OPERATOR_OVER)
+        for hip, foot in (p["near"], p["far"]):
+            _claws_path(ctx, foot, CLAW_SIZE)
+            ctx.fill()
+    edge.paints = True
     return edge
 
 
 def _paint_zok(frame):
     p = POSE[frame]
+    q = _parts(frame)
+    at = _bob(frame)
 
     def paint(ctx):
         ctx.set_source_rgb(*WING)
@@ -204,55 +385,38 @@ def _paint_zok(frame):
         for i, far in ((0, True), (1, False)):
             edge = _leading_edge(mask, p["roots"][i], p["tips"][i], p["roots"][i][1])
             _wing(ctx, p["roots"][i], p["tips"][i], far, edge, up=frame == 1)
-        top = p["body_top"]
+        back = q["back"]
+        top = [at(x, y) for x, y in p["body_top"]]
         body = lambda c: C.poly(c, top + [(460, 310), (-10, 310)])
         C.flat(ctx, body, SCALES)
-        # the lit top of the body and tail
-        C.flat(ctx, lambda c: C.poly(c, top + [(x, y + 9) for x, y in top[::-1]]), C.light(SCALES, 0.3))
-        # ink where the wings meet the back
+        # the far leg behind the body's shadowed underside
+        C.flat(ctx, lambda c: C.poly(c, [(-10, 270), (300, 270), (300, 310), (-10, 310)]), C.shade(SCALES, 0.72))
+        _leg(ctx, q["far"][0], q["far"][1], 1.0, C.shade(SCALES, 0.7))
+        # the lit back: one S from the neck over the shoulders, down the rump and up the tail
+        C.line(ctx, _spline(back), C.light(SCALES, 0.3), 9)
         roots_x = [x for x, _y in p["roots"]]
         C.line(ctx, [(x, y - 1) for x, y in _polyline_span(top, min(roots_x) - 40, max(roots_x) + 50)], INK, 3.0)
-        bx, by = p["belly"]
-        C.flat(ctx, lambda c: C.ellipse(c, bx + 10, by + 10, 100, 14, -3), BELLY)
-        for k in range(7):
-            x = bx - 70 + k * 26
-            C.line(ctx, [(x, by + 2), (x + 4, by + 20)], C.shade(BELLY, 0.8), 2)
-        sp = p["spine"]
-        for i in range(len(sp) - 1):
-            (ax, ay), (bx2, by2) = sp[i], sp[i + 1]
+        # the belly follows the same S underneath: from the throat, round the chest, to the tail
+        bx, by = at(*p["belly"])
+        belly = [(104, by + 6), (130, by + 10), (170, by + 14), (230, by + 13), (300, by + 2), (340, by - 16), (372, by - 36)]
+        C.line(ctx, _spline(belly), BELLY, 13)
+        for k in range(8):
+            x, y = belly[1][0] + k * 28, np.interp(belly[1][0] + k * 28, [x for x, _ in belly], [y for _, y in belly])
+            C.line(ctx, [(x, y - 5), (x + 3, y + 5)], C.shade(BELLY, 0.8), 2)
+        # spine plates along the back's S
+        for (ax, ay), (cx, cy) in zip(back[1:-2], back[2:-1]):
             for t in (0.3, 0.7):
-                C.flat(ctx, lambda c: C.ellipse(c, ax + (bx2 - ax) * t, ay + (by2 - ay) * t + 4, 5, 3), C.shade(SCALES, 0.8))
-        # tail tip
-        tx, ty = sp[-1]
-        C.flat(ctx, lambda c: C.poly(c, [(tx - 30, ty - 8), (tx + 12, ty - 20), (tx + 12, ty + 20)]), rgb(255, 150, 60))
-        C.flat(ctx, lambda c: C.poly(c, [(-10, 270), (300, 270), (300, 310), (-10, 310)]), C.shade(SCALES, 0.72))
-        # legs: a dark thigh down to the outline's foot, a lighter foot and three claws
-        for lx, ly in p["legs"]:
-            cols = mask[:, max(0, lx - 6): lx + 6]
-            foot = int(np.nonzero(cols.any(axis=1))[0].max()) + 1
-            C.flat(ctx, lambda c: C.rrect(c, lx - 20, ly - 20, 40, foot - ly + 20, 8), C.shade(SCALES, 0.8))
-            C.flat(ctx, lambda c: C.rrect(c, lx - 20, foot - 9, 40, 12, 4), C.shade(SCALES, 0.95))
-            for k in range(3):
-                x = lx - 12 + k * 9
-                C.flat(ctx, lambda c, x=x: C.poly(c, [(x - 3, foot - 7), (x + 4, foot - 7), (x - 3, foot + 1)], 0.2), HORN)
-        # head: looks left, at the player
-        hx, hy = p["head"]
-        C.flat(ctx, lambda c: C.poly(c, [(hx - 40, hy - 6), (hx + 20, hy - 24), (hx + 40, hy), (hx + 20, hy + 24), (hx - 40, hy + 20)], 0.5), C.light(SCALES, 0.15))
-        C.flat(ctx, lambda c: C.poly(c, [(hx - 40, hy + 8), (hx + 10, hy + 6), (hx + 40, hy + 10), (hx + 40, hy + 30), (hx - 40, hy + 30)]), C.shade(SCALES, 0.8))
-        C.flat(ctx, lambda c: C.poly(c, [(hx - 40, hy + 7), (hx + 8, hy + 6), (hx + 16, hy + 1), (hx + 10, hy + 14), (hx - 40, hy + 16)]), rgb(170, 30, 50))
-        C.line(ctx, [(hx - 36, hy + 7), (hx, hy + 6), (hx + 16, hy + 1)], INK, 2.5)
-        for k in range(4):
-            x = hx - 32 + k * 10
-            C.flat(ctx, lambda c, x=x: C.poly(c, [(x, hy + 6), (x + 6, hy + 6), (x + 3, hy + 13)]), (1, 1, 1))
-        C.flat(ctx, lambda c: C.ellipse(c, hx - 32, hy - 2, 2, 1.5), INK)
-        hox, hoy = p["horn"]
-        C.flat(ctx, lambda c: C.poly(c, [(hox - 12, hoy - 4), (hox + 16, hoy - 4), (hox + 16, hoy + 17), (hox - 12, hoy + 17)]), HORN)
-        C.flat(ctx, lambda c: C.poly(c, [(hox, hoy - 4), (hox + 16, hoy - 4), (hox + 16, hoy + 17), (hox + 1, hoy + 17)]), C.shade(HORN, 0.8))
-        C.line(ctx, [(hox - 6, hoy + 6), (hox + 10, hoy + 6)], rgb(170, 130, 90), 2)
-        C.line(ctx, [(hox - 6, hoy + 12), (hox + 10, hoy + 12)], rgb(170, 130, 90), 2)
-        C.flat(ctx, lambda c: C.ellipse(c, hx - 6, hy - 7, 9, 7), rgb(255, 250, 210), lw=2)
-        C.flat(ctx, lambda c: C.ellipse(c, hx - 10, hy - 6, 3.5, 5), INK)
-        C.line(ctx, [(hx - 18, hy - 17), (hx + 4, hy - 11)], INK, 3.5)  # angry brow
+                C.flat(ctx, lambda c: C.ellipse(c, ax + (cx - ax) * t, ay + (cy - ay) * t + 6, 5, 3), C.shade(SCALES, 0.8))
+        # the tail's arrow tip
+        tx, ty = back[-1]
+        C.flat(ctx, lambda c: C.poly(c, [(tx - 30, ty - 6), (tx + 14, ty - 16), (tx + 8, ty + 14)], 0.3), rgb(255, 150, 60))
+        # the near leg, tucked: thigh against the belly, claws forward
+        _leg(ctx, q["near"][0], q["near"][1], 1.0, C.shade(SCALES, 0.85))
+        # the neck's S: a throat fold from the chest down into the jaw
+        hx, hy = q["head"]
+        C.line(ctx, _spline([(156, by + 4), (128, by + 6), (112, hy - 2), (hx + 22, hy + 8)]), C.shade(SCALES, 0.55), 3)
+        _paint_head(ctx, hx, hy, 0.85)
+        _horn(ctx, q["horn"][0], q["horn"][1], HORN_SIZE, lw=0)
     return paint
 
 
@@ -298,30 +462,30 @@ def dragon_pieces():
     ctx.set_line_width(3.0)
     ctx.stroke()
     wing_piece = cv.rgba()
-    # dragon1: the head
+    # dragon1: the head, as the live dragon wears it (the same head, horn and colours), eyes out
     cv = C.Canvas(101, 96, fit=C.frame_margin(101, 96))
     ctx = cv.ctx
-    C.cel(ctx, lambda c: C.poly(c, [(40, 14), (54, 4), (58, 34)], 0.2), HORN, lw=2.5, hl=False)
-    head = lambda c: C.poly(c, [(6, 50), (40, 26), (78, 30), (96, 56), (84, 82), (40, 88), (6, 74)], 0.5)
-    C.cel(ctx, head, SCALES, lw=3.5, d=6)
-    C.flat(ctx, lambda c: C.poly(c, [(10, 66), (60, 64), (90, 70), (82, 84), (40, 88), (10, 76)], 0.4), BELLY)
-    C.line(ctx, [(10, 66), (50, 64), (66, 58)], INK, 2.5)
-    for k in range(4):
-        x = 16 + k * 10
-        C.flat(ctx, lambda c, x=x: C.poly(c, [(x, 65), (x + 6, 65), (x + 3, 72)]), (1, 1, 1))
-    C.flat(ctx, lambda c: C.ellipse(c, 44, 46, 8, 6), rgb(255, 250, 210), lw=2)
-    C.line(ctx, [(38, 43), (50, 49)], INK, 2.5)
-    C.line(ctx, [(38, 49), (50, 43)], INK, 2.5)
+    hs = 1.35
+    hx, hy = 52, 48
+    # the horn on the skull, at the live head's size for its horn (which is drawn at 0.85)
+    _horn(ctx, hx - 20 * hs, hy - 9.5 * hs, HORN_SIZE * hs / 0.85, lw=2.5)
+    C.cel(ctx, lambda c: _jaw_path(c, hx, hy, hs), C.shade(SCALES, 0.8), lw=3.0, d=3, hl=False)
+    C.cel(ctx, lambda c: _head_path(c, hx, hy, hs), C.light(SCALES, 0.15), lw=3.0, d=4, hl=False)
+    _paint_head(ctx, hx, hy, hs, dead=True)
+    # the torn neck behind the skull
+    C.line(ctx, [(hx + 30 * hs, hy - 6 * hs), (hx + 34 * hs, hy + 2 * hs), (hx + 29 * hs, hy + 10 * hs)], INK, 2.5)
     head_piece = cv.rgba()
-    # dragon2: a clawed leg like the live dragon's: thigh, shin and a foot with three claws
+    # dragon2: a hind leg like the live dragon's: the round thigh, the shin and the clawed foot
     cv = C.Canvas(84, 49, fit=C.frame_margin(84, 49))
     ctx = cv.ctx
-    for k in range(3):
-        C.cel(ctx, lambda c, k=k: C.poly(c, [(58, 22 + k * 7), (81, 26 + k * 8), (58, 30 + k * 7)], 0.25), HORN, lw=2, hl=False)
-    C.cel(ctx, lambda c: C.rrect(c, 30, 18, 34, 22, 8), C.shade(SCALES, 0.95), lw=2.5, d=3)
-    C.cel(ctx, lambda c: C.ellipse(c, 22, 20, 18, 15, -10), SCALES, lw=2.8, d=4)
-    for x, y in ((16, 16), (26, 12), (24, 26)):
-        C.flat(ctx, lambda c, x=x, y=y: C.ellipse(c, x, y, 2.6, 1.8), C.shade(SCALES, 0.8))
+    ls = 1.5
+    hip, foot = (52, 18), (22, 42)
+    knee = (hip[0] - 12 * ls, hip[1] + 7 * ls)
+    C.line(ctx, [knee, (foot[0] + 4 * ls, foot[1] - 6 * ls)], INK, 8 * ls + 5)  # the shin's outline
+    C.flat(ctx, lambda c: C.ellipse(c, foot[0] + 3 * ls, foot[1] - 3 * ls, 9 * ls, 4.5 * ls), INK, lw=5)
+    C.cel(ctx, lambda c: C.ellipse(c, hip[0], hip[1], 19 * ls, 12 * ls, -25), C.shade(SCALES, 0.85), lw=3.0, d=4, hl=False)
+    _leg(ctx, hip, foot, ls, C.shade(SCALES, 0.85))
+    C.cel(ctx, lambda c: _claws_path(c, foot, ls * CLAW_SIZE), HORN, lw=1.8, hl=False)
     leg_piece = cv.rgba()
     return {"dragon3.png": wing_piece, "dragon1.png": head_piece, "dragon2.png": leg_piece}
 

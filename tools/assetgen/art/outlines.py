@@ -73,11 +73,17 @@ def _edge_polygon(key, w, h, scale):
 
 
 def _path_alpha(edge, w, h, scale):
+    """Alpha of an edge: a path to fill, or (with edge.paints) a function that paints the shape
+    itself in white, adding and cutting parts."""
     from . import common
 
     cv = common.Canvas(w, h)
     cv.ctx.scale(*scale)
-    common.flat(cv.ctx, edge, (1, 1, 1))
+    if getattr(edge, "paints", False):
+        cv.ctx.set_source_rgb(1, 1, 1)
+        edge(cv.ctx)
+    else:
+        common.flat(cv.ctx, edge, (1, 1, 1))
     return cv.rgba()[..., 3] / 255.0
 
 
