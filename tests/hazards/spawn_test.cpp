@@ -304,4 +304,72 @@ TEST_F(SpawnTest, FuelConditions) {
     }
 }
 
+// A dead slot keeps what its last hazard went through; every way a hazard is born must start
+// from a clean slot, whatever kind held it before.
+TEST_F(SpawnTest, BornIntoUsedSlotsWithNothingLeftOver) {
+    THazard used;
+    used.kind = Gloop;
+    used.slimeHits = 2;
+    used.ghostHits = 5;
+    used.ghostHurt = 0.1f;
+    used.airHits = 2;
+    used.rockHits = 1;
+    used.tallRockRequiredHits = 2;
+    used.drops = 1;
+    used.dropDelay = 0.2f;
+    used.taraTouched = 1;
+    used.fuelTutorial = 1;
+    used.extraUfo = 1;
+    used.rocketPickup = 1;
+    used.slimeImpactTime = 0.3f;
+    used.bounceVelocity = -50;
+    used.rollSpeed = 112;
+
+    struct Birth {
+        const char* name;
+        void (*born)();
+    };
+    const Birth births[] = {
+        {"a dragon", [] { spawnSlot(findSlot(Zok, 0)); }},
+        {"a gloop", [] { spawnSlot(findSlot(Gloop, 0)); }},
+        {"a low rock", [] { spawnSlot(findSlot(LowRock, 0)); }},
+        {"a tall rock", [] { spawnSlot(findSlot(TallRock, 0)); }},
+        {"a saucer", [] { spawnSlot(findSlot(Ufo, 0)); }},
+        {"a pickup", [] { spawnPickup(5000, 400); }},
+        {"a thrown pickup", [] { throwPickup(); }},
+        {"a fuel can",
+         [] {
+             energy = 2;
+             cameraX = 9000 - playerX;
+             spawnFuel();
+         }},
+    };
+    for (const Birth& b : births) {
+        resetHazardWorld();
+        b.born();  // finds the slot's number on a clean pool first
+        ASSERT_EQ(hazards[0].alive, 1) << b.name;
+        const int kind = hazards[0].kind;
+        resetHazardWorld();
+        for (THazard& h : hazards) h = used;
+        b.born();
+        const THazard& h = hazards[0];
+        ASSERT_EQ(h.alive, 1) << b.name;
+        EXPECT_EQ(h.kind, kind) << b.name;
+        EXPECT_EQ(h.slimeHits, 0) << b.name;
+        EXPECT_EQ(h.ghostHits, 0) << b.name;
+        EXPECT_EQ(h.ghostHurt, 0) << b.name;
+        EXPECT_EQ(h.airHits, 0) << b.name;
+        EXPECT_EQ(h.rockHits, 0) << b.name;
+        EXPECT_EQ(h.drops, 0) << b.name;
+        EXPECT_EQ(h.taraTouched, 0) << b.name;
+        EXPECT_EQ(h.fuelTutorial, 0) << b.name;
+        EXPECT_EQ(h.extraUfo, 0) << b.name;
+        EXPECT_EQ(h.rocketPickup, 0) << b.name;
+        EXPECT_EQ(h.slimeImpactTime, 0) << b.name;
+        if (kind != TallRock) {
+            EXPECT_EQ(h.tallRockRequiredHits, 0) << b.name;
+        }
+    }
+}
+
 }  // namespace
