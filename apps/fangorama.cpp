@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,7 @@ void browserPass() {
 }
 #endif
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     std::string recordPath;
     int seed = 0;
     bool seeded = false;
@@ -81,6 +80,15 @@ int main(int argc, char** argv) {
             }
             // Relative to where the game was started: it moves into its own folder at start.
             recordPath = absolutePath(argv[++i]);
+            // Written at quit by replacing the name: a folder or a device there is refused now.
+            PathKind kind = pathKind(recordPath);
+            if (kind != PathKind::Regular && kind != PathKind::Missing) {
+                std::fprintf(stderr, "fangorama: --record: '%s' %s\n", recordPath.c_str(),
+                             kind == PathKind::Folder  ? "is a directory, not a file"
+                             : kind == PathKind::Other ? "is not a regular file (a FIFO or a device?)"
+                                                       : ("cannot be used: " + fileError()).c_str());
+                return 2;
+            }
             continue;
         }
         std::fprintf(stderr, "fangorama: unknown option '%s' (try --help)\n", argv[i]);
@@ -141,4 +149,18 @@ int main(int argc, char** argv) {
         }
     }
     return status;
+}
+
+}  // namespace
+
+// Nothing escapes as an abort: any exception left is one line and status 1.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fangorama: internal error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "fangorama: internal error\n");
+    }
+    return 1;
 }

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,6 +19,7 @@
 #include "sim/autoplay.h"
 #include "sim/driver.h"
 #include "sim/replay.h"
+#include "storage/storage.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ const char* const usage =
     "                       --record) are refused. Frames are drawn only for snapshots unless\n"
     "                       --draw is given.\n"
     "  --draw               with --replay: draw every frame\n"
+    "  --print-record       with --appdir DIR alone: print the high score kept in DIR's settings\n"
+    "                       file and exit; status 1 when there is none or it is damaged\n"
     "  --opengl             draw with the desktop's OpenGL renderer instead of the software\n"
     "                       one: in a window on the display (DISPLAY) or, with\n"
     "                       SDL_VIDEODRIVER=offscreen, on EGL with no display\n"
@@ -91,7 +94,8 @@ const char* const usage =
     "the recording run did.\n"
     "\n"
     "Exit status: 0 on success, 1 when start-up, a snapshot, the display or writing the replay\n"
-    "failed, 2 for bad arguments and for a replay file that is damaged or of another version.\n";
+    "failed, 2 for bad arguments (a file named for --keys, --replay or --record that is not a\n"
+    "regular file too) and for a replay file that is damaged or of another version.\n";
 
 struct KeyEvent {
     int frame;
@@ -116,6 +120,7 @@ struct Options {
     std::string replayPath;
     bool drawAll = false;
     bool openGl = false;
+    bool printRecord = false;
     std::vector<std::string> runOptions;  // options given that shape the run (refused with --replay)
 };
 
@@ -216,20 +221,47 @@ std::string fromStartFolder(const std::string& path) {
     return error ? path : resolved.string();
 }
 
+// The longest line of a key script and the most events it may hold: a damaged or foreign file
+// is refused as it is read and never fills the memory.
+constexpr size_t maxKeyLine = 4096;
+constexpr size_t maxScriptEvents = 1000000;
+
+// A file the runner reads or writes by name: a regular file (or, for one it writes, none yet).
+bool regularFileOption(const char* option, const std::string& path, bool mayBeMissing) {
+    switch (pathKind(path)) {
+    case PathKind::Regular: return true;
+    case PathKind::Missing:
+        return mayBeMissing || fail(std::string(option) + ": cannot read '" + path + "': " + fileError());
+    case PathKind::Folder: return fail(std::string(option) + ": '" + path + "' is a directory, not a file");
+    case PathKind::Other:
+        return fail(std::string(option) + ": '" + path + "' is not a regular file (a FIFO or a device?)");
+    case PathKind::Unknown: break;
+    }
+    return fail(std::string(option) + ": cannot use '" + path + "': " + fileError());
+}
+
 bool parseKeyFile(const std::string& path, Options& options) {
-    std::ifstream in(path);
-    std::error_code error;
-    if (!in || std::filesystem::is_directory(path, error)) return fail("cannot read key script '" + path + "'");
-    std::string line;
-    while (std::getline(in, line)) {
+    if (!regularFileOption("--keys", path, false)) return false;
+    Stream* in = readFile(path);
+    if (!in) return fail("cannot read key script '" + path + "': " + fileError());
+    bool ok = true;
+    for (int lineNo = 1; ok && !streamEof(in); lineNo++) {
+        std::string line = readLine(in, maxKeyLine + 1);
+        if (line.size() > maxKeyLine) {
+            ok = fail("key script '" + path + "' line " + std::to_string(lineNo) + " is too long (not a key script?)");
+            break;
+        }
         size_t hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);
         std::string word;
-        while (words >> word)
-            if (!parseKeyEvent(word, options)) return false;
+        while (ok && words >> word) ok = parseKeyEvent(word, options);
+        if (ok && options.events.size() > maxScriptEvents)
+            ok = fail("key script '" + path + "' holds more than " + std::to_string(maxScriptEvents) + " events");
     }
-    return true;
+    if (ok && streamReadFailed(in)) ok = fail("cannot read key script '" + path + "': " + fileError());
+    closeStream(in);
+    return ok;
 }
 
 bool parseArgs(int argc, char** argv, Options& options, bool& help) {
@@ -311,10 +343,14 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             if (!value(i, v)) return false;
             if (v.empty()) return fail("--record needs a file name");
             options.recordPath = fromStartFolder(v);
+            if (!regularFileOption("--record", options.recordPath, true)) return false;
         } else if (arg == "--replay") {
             if (!value(i, v)) return false;
             if (v.empty()) return fail("--replay needs a file name");
             options.replayPath = fromStartFolder(v);
+            if (!regularFileOption("--replay", options.replayPath, false)) return false;
+        } else if (arg == "--print-record") {
+            options.printRecord = true;
         } else if (arg == "--draw") {
             options.drawAll = true;
         } else if (arg == "--opengl") {
@@ -322,6 +358,12 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
         } else {
             return fail("unknown option '" + arg + "'");
         }
+    }
+    if (options.printRecord) {
+        if (options.appDir.empty()) return fail("--print-record needs --appdir DIR");
+        if (!options.runOptions.empty() || !options.replayPath.empty() || !options.snapshots.empty())
+            return fail("--print-record goes with --appdir alone");
+        return true;
     }
     if (!options.replayPath.empty()) {
         if (!options.runOptions.empty())
@@ -355,52 +397,70 @@ bool saveSnapshots(const Options& options, int frame, bool running) {
     return ok;
 }
 
-// A replayed run: the file's seed, start and passes, nothing else.
+// A replayed run: the file's seed, start and passes, nothing else. The file is read through
+// once to check it (a damaged one is refused before anything runs), then played as it is read
+// again, so memory stays bounded whatever the replay's length.
 int replayRun(const Options& options, bool temporaryDir) {
-    Replay replay;
+    ReplayReader reader;
+    int seed = 0, start = 0;
     std::string error;
-    if (!loadReplay(options.replayPath, replay, error)) {
+    int frameCount = 0;
+    bool lastQuits = false;  // the last pass only quit with Escape
+    if (openReplay(options.replayPath, reader, seed, start, error)) {
+        ReplayFrame frame;
+        ReplayStep step;
+        while ((step = nextReplayFrame(reader, frame, error)) == ReplayStep::Frame) {
+            frameCount++;
+            lastQuits = frame.events.size() == 1 && frame.events[0].key == KeyEscape && frame.events[0].down;
+        }
+        if (step == ReplayStep::End) error.clear();
+    }
+    closeReplay(reader);
+    if (!error.empty()) {
         std::fprintf(stderr, "fangorama-sim: %s\n", error.c_str());
         return 2;
     }
     for (const auto& [frame, paths] : options.snapshots) {
-        if (frame >= static_cast<int>(replay.frames.size())) {
-            std::fprintf(stderr, "fangorama-sim: --snapshot frame %d is not below the replay's %zu frames\n", frame,
-                         replay.frames.size());
+        if (frame >= frameCount) {
+            std::fprintf(stderr, "fangorama-sim: --snapshot frame %d is not below the replay's %d frames\n", frame,
+                         frameCount);
             return 2;
         }
     }
-    struct Context {
-        const Options* options;
-        SimDriver* sim;
-        int status;
-    };
+    if (!openReplay(options.replayPath, reader, seed, start, error)) {
+        std::fprintf(stderr, "fangorama-sim: %s\n", error.c_str());
+        return 2;
+    }
     SimDriver sim;
-    Context context{&options, &sim, 0};
-    auto draw = [](int pass, void* c) {
-        const Options& o = *static_cast<Context*>(c)->options;
-        return o.drawAll || o.snapshots.count(pass) > 0;
-    };
-    auto after = [](int pass, void* c) {
-        Context& ctx = *static_cast<Context*>(c);
-        if (!saveSnapshots(*ctx.options, pass, !ctx.sim->ended)) ctx.status = 1;
-    };
-    if (!simPlayReplay(sim, replay, draw, after, &context)) {
+    if (!simStart(sim, seed, start)) {
+        closeReplay(reader);
         std::fprintf(stderr, "fangorama-sim: start-up failed: %s\n", platformError().c_str());
         return 1;
     }
-    int status = context.status;
+    int status = 0;
+    ReplayFrame frame;
+    ReplayStep step = ReplayStep::Frame;
+    for (int pass = 0; !sim.ended && (step = nextReplayFrame(reader, frame, error)) == ReplayStep::Frame; pass++) {
+        headlessSetDrawing(options.drawAll || options.snapshots.count(pass) > 0);
+        simStep(sim, frame.time, frame.events);
+        if (!saveSnapshots(options, pass, !sim.ended)) status = 1;
+    }
+    headlessSetDrawing(true);
+    closeReplay(reader);
+    if (step == ReplayStep::Failed) {
+        // Changed since it was checked.
+        std::fprintf(stderr, "fangorama-sim: %s\n", error.c_str());
+        platformShutdown();
+        return 2;
+    }
     if (frameLoop.displayLost) {
         std::fprintf(stderr, "fangorama-sim: the display could not be reopened\n");
         status = 1;
     }
     // The recording run did not count its closing Escape pass; neither does the replay.
     int frames = sim.frames;
-    if (sim.ended && !replay.frames.empty()) {
-        const std::vector<ReplayEvent>& last = replay.frames.back().events;
-        if (last.size() == 1 && last[0].key == KeyEscape && last[0].down) frames--;
-    }
-    std::printf("%s\n", runValuesJson(frames, replay.seed, sim.ended, temporaryDir ? "" : options.appDir).c_str());
+    if (sim.ended && lastQuits) frames--;
+    std::printf("%s\n", runValuesJson(frames, seed, sim.ended, temporaryDir ? "" : options.appDir).c_str());
     platformShutdown();
     return status;
 }
@@ -500,9 +560,7 @@ int scriptedRun(Options& options, bool temporaryDir) {
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     Options options;
     bool help = false;
     if (!parseArgs(argc, argv, options, help)) {
@@ -511,6 +569,17 @@ int main(int argc, char** argv) {
     }
     if (help) {
         std::fputs(usage, stdout);
+        return 0;
+    }
+
+    if (options.printRecord) {
+        int value = 0;
+        std::string why;
+        if (!readStoredHiScore(options.appDir, value, why)) {
+            std::fprintf(stderr, "fangorama-sim: no record: %s\n", why.c_str());
+            return 1;
+        }
+        std::printf("%d\n", value);
         return 0;
     }
 
@@ -526,13 +595,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         options.appDir = made;
-    } else {
-        std::error_code error;
-        std::filesystem::create_directories(options.appDir, error);
-        if (!std::filesystem::is_directory(options.appDir)) {
-            std::fprintf(stderr, "fangorama-sim: '%s' is not a usable directory\n", options.appDir.c_str());
-            return 2;
-        }
+    } else if (!makeFolders(options.appDir)) {
+        std::fprintf(stderr, "fangorama-sim: '%s' is not a usable directory: %s\n", options.appDir.c_str(),
+                     fileError().c_str());
+        return 2;
     }
     appDirOverride = options.appDir;
     if (options.openGl) headlessSetCanvas(HeadlessCanvas::OpenGl);
@@ -543,4 +609,18 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(options.appDir, error);
     }
     return status;
+}
+
+}  // namespace
+
+// Nothing escapes as an abort: any exception left is one line and status 1.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fangorama-sim: internal error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "fangorama-sim: internal error\n");
+    }
+    return 1;
 }

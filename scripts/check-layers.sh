@@ -10,7 +10,6 @@ cd "$(dirname "$0")/.."
 # Lines still allowed, as "file:pattern" (an extended regular expression matched on the line).
 allowed=(
     "src/base/maths.cpp:<emmintrin\.h>"  # the compiler's SSE2 intrinsics, no system call
-    "src/sim/replay.cpp:."               # moving onto the platform's files
     "apps/fangorama_sim.cpp:."           # the runner's options: paths, the key script, a scratch folder
     "apps/fangorama.cpp:<emscripten\.h>" # the browser runs the game's loop itself
 )

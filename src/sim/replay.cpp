@@ -1,13 +1,10 @@
 #include "sim/replay.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -45,9 +42,15 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
-// A replay being read line by line, from a string or from a file in pieces.
+}  // namespace
+
+// A replay being read line by line, from a string or from a file in pieces. The header goes to
+// replay; each frame line to frame, with gotFrame set.
 struct ReplayReading {
     Replay replay;
+    ReplayFrame frame;
+    bool gotFrame = false;
+    int frameCount = 0;
     int lineNo = 0;
     bool sawSeed = false, sawStart = false, ended = false;
     uint32_t sum = fnvStart;  // FNV-1a of every byte before the end line
@@ -60,12 +63,15 @@ struct ReplayReading {
     }
 };
 
+namespace {
+
 // The most a line may hold before the reader gives up on it: the header line is short.
 size_t lineLimit(int lineNo) { return lineNo <= 1 ? 64 : maxReplayLine; }
 
 // One whole line, without its '\n'. False (with the reason) when the file is refused.
 bool readLine(ReplayReading& r, const std::string& raw) {
     r.lineNo++;
+    r.gotFrame = false;
     if (r.ended) return r.fail("text after the end line");
     if (raw.size() > lineLimit(r.lineNo))
         return r.fail(r.lineNo == 1 ? "not a replay file" : "line too long for a replay (damaged file?)");
@@ -110,10 +116,12 @@ bool readLine(ReplayReading& r, const std::string& raw) {
             }
             frame.events.push_back({key, sign == '+'});
         }
-        replay.frames.push_back(std::move(frame));
+        r.frame = std::move(frame);
+        r.gotFrame = true;
+        r.frameCount++;
     } else if (w[0] == "end" && w.size() == 3) {
         int count = 0;
-        if (!parseInt(w[1], count) || count != static_cast<int>(replay.frames.size())) {
+        if (!parseInt(w[1], count) || count != r.frameCount) {
             return r.fail("frame count does not match (damaged or truncated file)");
         }
         const std::string& sum = w[2];
@@ -170,6 +178,7 @@ bool parseReplay(const std::string& text, Replay& replay, std::string& error) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string::npos) break;
         ok = readLine(r, text.substr(pos, nl - pos));
+        if (ok && r.gotFrame) r.replay.frames.push_back(std::move(r.frame));
         pos = nl + 1;
     }
     if (ok) ok = finish(r, pos < text.size());
@@ -180,62 +189,140 @@ bool parseReplay(const std::string& text, Replay& replay, std::string& error) {
 
 bool saveReplay(const std::string& path, const Replay& replay, std::string& error) {
     std::string text = formatReplay(replay);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    Stream* out = replaceFile(path);
+    if (!out) {
+        error = "cannot write " + path + ": " + fileError();
         return false;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) error = "cannot write " + path;
-    return ok;
+    writeBytes(out, text.data(), text.size());
+    if (!closeStream(out)) {
+        error = "cannot write " + path + ": " + fileError();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+enum class Fetched { Line, Eof, Failed };
+
+// The next whole line of the file, without its '\n'. A line longer than its limit is handed
+// over cut just past the limit (readLine refuses it); Eof with partial set when the file ends
+// in the middle of a line.
+Fetched fetchLine(ReplayReader& reader, std::string& line, bool& partial) {
+    constexpr size_t chunk = 65536;
+    size_t limit = lineLimit(reader.reading->lineNo + 1);
+    for (;;) {
+        size_t nl = reader.buffer.find('\n', reader.used);
+        size_t waiting = (nl == std::string::npos ? reader.buffer.size() : nl) - reader.used;
+        if (waiting > limit) {
+            line = reader.buffer.substr(reader.used, limit + 1);
+            return Fetched::Line;
+        }
+        if (nl != std::string::npos) {
+            line = reader.buffer.substr(reader.used, nl - reader.used);
+            reader.used = nl + 1;
+            return Fetched::Line;
+        }
+        if (reader.atEnd) {
+            partial = reader.used < reader.buffer.size();
+            return Fetched::Eof;
+        }
+        reader.buffer.erase(0, reader.used);
+        reader.used = 0;
+        size_t had = reader.buffer.size();
+        reader.buffer.resize(had + chunk);
+        size_t got = readBytes(reader.stream, reader.buffer.data() + had, chunk);
+        reader.buffer.resize(had + got);
+        if (streamReadFailed(reader.stream)) return Fetched::Failed;
+        if (got == 0) reader.atEnd = true;
+    }
+}
+
+}  // namespace
+
+bool openReplay(const std::string& path, ReplayReader& reader, int& seed, int& start, std::string& error) {
+    closeReplay(reader);
+    reader.path = path;
+    switch (pathKind(path)) {
+    case PathKind::Folder: error = path + " is a directory, not a replay file"; return false;
+    case PathKind::Other:
+        error = path + " is not a regular file (a FIFO or a device?), not a replay file";
+        return false;
+    default: break;
+    }
+    reader.stream = readFile(path);
+    if (!reader.stream) {
+        error = "cannot open " + path + ": " + fileError();
+        return false;
+    }
+    reader.reading = new ReplayReading;
+    ReplayReading& r = *reader.reading;
+    while (!r.sawSeed || !r.sawStart) {
+        std::string line;
+        bool partial = false;
+        Fetched got = fetchLine(reader, line, partial);
+        bool ok = got == Fetched::Line ? readLine(r, line) : got == Fetched::Eof ? finish(r, partial) : false;
+        if (got == Fetched::Failed) {
+            error = "cannot read " + path + ": " + fileError();
+            closeReplay(reader);
+            return false;
+        }
+        if (!ok || r.gotFrame) {
+            if (ok) r.fail("no seed or start line before the frames");
+            error = path + ": " + r.error;
+            closeReplay(reader);
+            return false;
+        }
+    }
+    seed = r.replay.seed;
+    start = r.replay.start;
+    return true;
+}
+
+ReplayStep nextReplayFrame(ReplayReader& reader, ReplayFrame& frame, std::string& error) {
+    if (!reader.reading) {
+        error = "no replay open";
+        return ReplayStep::Failed;
+    }
+    ReplayReading& r = *reader.reading;
+    for (;;) {
+        std::string line;
+        bool partial = false;
+        Fetched got = fetchLine(reader, line, partial);
+        if (got == Fetched::Failed) {
+            error = "cannot read " + reader.path + ": " + fileError();
+            return ReplayStep::Failed;
+        }
+        bool ok = got == Fetched::Line ? readLine(r, line) : finish(r, partial);
+        if (!ok) {
+            error = reader.path + ": " + r.error;
+            return ReplayStep::Failed;
+        }
+        if (got == Fetched::Eof) return ReplayStep::End;
+        if (r.gotFrame) {
+            frame = std::move(r.frame);
+            return ReplayStep::Frame;
+        }
+    }
+}
+
+void closeReplay(ReplayReader& reader) {
+    if (reader.stream) closeStream(reader.stream);
+    delete reader.reading;
+    reader = ReplayReader{};
 }
 
 bool loadReplay(const std::string& path, Replay& replay, std::string& error) {
     replay = Replay{};
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = path + " is a directory, not a replay file";
-        return false;
-    }
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    // Read in pieces and hand over each whole line; a line is never kept beyond its limit, so
-    // a damaged or foreign file costs no more memory than a real replay of its length.
-    ReplayReading r;
-    std::string line;
-    char buf[65536];
-    size_t n = 0;
-    bool ok = true;
-    while (ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        for (size_t i = 0; ok && i < n;) {
-            const char* nl = static_cast<const char*>(std::memchr(buf + i, '\n', n - i));
-            size_t end = nl ? static_cast<size_t>(nl - buf) : n;
-            line.append(buf + i, std::min(end - i, lineLimit(r.lineNo + 1) + 1 - line.size()));
-            if (line.size() > lineLimit(r.lineNo + 1)) {
-                ok = readLine(r, line);  // refuses the over-long line
-            } else if (nl) {
-                ok = readLine(r, line);
-                line.clear();
-            }
-            i = end + 1;
-        }
-    }
-    bool readError = std::ferror(f) != 0;
-    int readErrno = errno;
-    std::fclose(f);
-    if (ok && readError) {
-        error = "cannot read " + path + ": " + std::strerror(readErrno);
-        return false;
-    }
-    if (ok) ok = finish(r, !line.empty());
-    if (!ok) {
-        error = path + ": " + r.error;
-        return false;
-    }
-    replay = std::move(r.replay);
+    ReplayReader reader;
+    Replay read;
+    if (!openReplay(path, reader, read.seed, read.start, error)) return false;
+    ReplayFrame frame;
+    ReplayStep step;
+    while ((step = nextReplayFrame(reader, frame, error)) == ReplayStep::Frame) read.frames.push_back(std::move(frame));
+    closeReplay(reader);
+    if (step == ReplayStep::Failed) return false;
+    replay = std::move(read);
     return true;
 }

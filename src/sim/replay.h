@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct Stream;
+
 constexpr int replayVersion = 1;
 // The longest line a replay may hold (a frame line of some 13000 key events); a longer one is
 // refused as it is read, so a damaged or foreign file never fills the memory.
@@ -38,5 +40,27 @@ std::string formatReplay(const Replay& replay);
 // Parses a replay; false with a one-line reason in error for a damaged file or another version.
 bool parseReplay(const std::string& text, Replay& replay, std::string& error);
 
+// Written to a fresh temporary file renamed over path at the end, so a planted link or FIFO
+// under the name is replaced, never written through.
 bool saveReplay(const std::string& path, const Replay& replay, std::string& error);
 bool loadReplay(const std::string& path, Replay& replay, std::string& error);
+
+// A replay file read a frame at a time, checked as it goes: memory is bounded by one line,
+// whatever the file's length. The checksum is known only at the end line, so a caller that
+// must not act on a damaged file reads it through once first.
+struct ReplayReading;
+struct ReplayReader {
+    Stream* stream = nullptr;
+    std::string path;
+    ReplayReading* reading = nullptr;
+    std::string buffer;  // bytes read and not yet handed over
+    size_t used = 0;     // of buffer
+    bool atEnd = false;  // the file has no more bytes
+};
+enum class ReplayStep { Frame, End, Failed };
+// Opens the file (a regular file only) and reads its header: seed and start. False with a
+// one-line reason in error.
+bool openReplay(const std::string& path, ReplayReader& reader, int& seed, int& start, std::string& error);
+// The next frame; End once the end line is read and checked; Failed with the reason in error.
+ReplayStep nextReplayFrame(ReplayReader& reader, ReplayFrame& frame, std::string& error);
+void closeReplay(ReplayReader& reader);

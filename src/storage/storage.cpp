@@ -214,3 +214,14 @@ void save(bool force, bool lastChance) {
 void saveHiScore(bool force) { save(force, false); }
 
 void saveHiScoreBeforeExit() { save(true, true); }
+
+bool readStoredHiScore(const std::string& dir, int& value, std::string& why) {
+    std::string path = dir + "/settings";
+    switch (readRecord(path, value)) {
+    case Record::Valid: return true;
+    case Record::Missing: why = path + " does not exist"; break;
+    case Record::Unreadable: why = "cannot read " + path + ": " + fileError(); break;
+    case Record::Damaged: why = path + " is damaged"; break;
+    }
+    return false;
+}

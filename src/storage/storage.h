@@ -1,5 +1,6 @@
 #pragma once
 // The high score between runs: the 8-byte settings file and the legacy hiscore.txt.
+#include <string>
 
 extern int savedHiScore;  // the value last written to (or read from) the settings file
 extern int nextSaveTime;  // milliSecs value before which an unforced save is skipped
@@ -15,3 +16,6 @@ void loadHiScore();
 void saveHiScore(bool force);
 // The last save before the game ends: tried even while saving has been failing.
 void saveHiScoreBeforeExit();
+// The record kept in dir's settings file, for tools; false with the reason when the file is
+// missing, unreadable or damaged.
+bool readStoredHiScore(const std::string& dir, int& value, std::string& why);

@@ -1,7 +1,10 @@
 // The headless runner as a person uses it, through the built program: the README's recording
 // example with a relative file name, then the same file replayed by its relative name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,11 +96,67 @@ TEST(Runner, PauseKeysRecordAStillClockAndQuitFromThePause) {
     EXPECT_NE(record.find("\"quit\":true"), std::string::npos) << record;
     EXPECT_EQ(record.find("\"hiScore\":0,"), std::string::npos) << record;
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "files" / "settings"));
+    // The runner prints the stored record, the run's high score.
+    ASSERT_EQ(runFrom(dir, "--print-record --appdir files", "stored.txt"), 0) << readAll(dir / "stored.txt");
+    std::string hi = record.substr(record.find("\"hiScore\":") + 10);
+    EXPECT_EQ(readAll(dir / "stored.txt"), hi.substr(0, hi.find(',')) + "\n");
 
     ASSERT_EQ(runFrom(dir, "--replay run.replay", "replay.json"), 0) << readAll(dir / "replay.json");
     std::string replayed = readAll(dir / "replay.json");
     // The replay's own temporary folder differs; the run values do not.
     auto values = [](const std::string& json) { return json.substr(0, json.find("\"appDir\"")); };
     EXPECT_EQ(values(replayed), values(record));
+    std::filesystem::remove_all(dir);
+}
+
+// Names that are no regular file, or folders that cannot be made: one line and status 2 from
+// both programs, never a hang (each run is bounded by a timeout) nor an abort.
+TEST(Runner, OddPathsAreRefusedWithOneLine) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "fangorama-runner-odd";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "file") << "x";
+    std::ofstream(dir / "long.keys") << "0:press:enter " << std::string(100000, ' ') << "\n";
+    const std::string tooLong(300, 'n');  // longer than any file system's name
+    // Root searches any folder: an unsearchable parent is tried as another user.
+    const std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    ASSERT_EQ(mkdir((dir / "closed").c_str(), 0), 0);
+    chmod(dir.c_str(), 0755);
+
+    const std::string replay = "'" FANGORAMA_BINARY_DIR "/fangorama-sim' --replay ";
+    const std::string sim = "'" FANGORAMA_BINARY_DIR "/fangorama-sim' --frames 10";
+    const std::string game = "'" FANGORAMA_BINARY_DIR "/fangorama'";
+    const struct {
+        const char* what;
+        std::string command;
+    } cases[] = {
+        {"replay: a FIFO", replay + "fifo"},
+        {"replay: a device", replay + "/dev/zero"},
+        {"replay: a folder", replay + "folder"},
+        {"keys: a FIFO", sim + " --keys fifo"},
+        {"keys: a device", sim + " --keys /dev/zero"},
+        {"keys: a folder", sim + " --keys folder"},
+        {"keys: an over-long line", sim + " --keys long.keys"},
+        {"record: a FIFO", sim + " --record fifo"},
+        {"record: a device", sim + " --record /dev/null"},
+        {"record: a folder", sim + " --record folder"},
+        {"appdir: a name too long", sim + " --appdir " + tooLong},
+        {"appdir: below a file", sim + " --appdir file/sub"},
+        {"appdir: a parent it cannot search", asUser + sim + " --appdir closed/sub"},
+        {"game's record: a FIFO", game + " --record fifo"},
+        {"game's record: a folder", game + " --record folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string command = "cd '" + dir.string() + "' && timeout -s KILL 20 " + c.command + " >out.txt 2>err.txt";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2) << readAll(dir / "err.txt");
+        std::string told = readAll(dir / "err.txt");
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        EXPECT_EQ(readAll(dir / "out.txt"), "");
+    }
+    EXPECT_EQ(std::filesystem::status(dir / "fifo").type(), std::filesystem::file_type::fifo);
     std::filesystem::remove_all(dir);
 }

@@ -154,6 +154,24 @@ std::string readLine(Stream* stream, size_t maxBytes) {
     return line;
 }
 
+size_t readBytes(Stream* stream, char* data, size_t size) {
+    if (!stream || stream->writing) return 0;
+    errno = 0;
+    size_t got = std::fread(data, 1, size, stream->file);
+    if (got < size && std::ferror(stream->file)) streamFailed(stream, errno ? errno : EIO);
+    return got;
+}
+
+bool streamReadFailed(Stream* stream) {
+    if (!stream || stream->writing || !stream->failed) return false;
+    setFileError(stream->error);
+    return true;
+}
+
+void writeBytes(Stream* stream, const char* data, size_t size) {
+    if (stream && std::fwrite(data, 1, size, stream->file) != size) streamFailed(stream, errno);
+}
+
 void writeLine(Stream* stream, const std::string& line) {
     if (!stream) return;
     if (std::fwrite(line.data(), 1, line.size(), stream->file) != line.size() ||

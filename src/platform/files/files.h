@@ -50,6 +50,11 @@ int64_t streamSize(Stream* stream);
 bool streamEof(Stream* stream);
 int readInt(Stream* stream);  // 32-bit little-endian
 void writeInt(Stream* stream, int value);
+// Up to size bytes as they are; fewer at the end of the file, 0 there or on a read error (then
+// false from streamReadFailed, with the reason in fileError()).
+size_t readBytes(Stream* stream, char* data, size_t size);
+bool streamReadFailed(Stream* stream);
+void writeBytes(Stream* stream, const char* data, size_t size);
 // Up to a line feed, carriage returns dropped; at most maxBytes bytes are taken.
 std::string readLine(Stream* stream, size_t maxBytes = SIZE_MAX);
 void writeLine(Stream* stream, const std::string& line);  // then CR LF
