@@ -43,13 +43,19 @@ int run(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             std::printf(
-                "usage: fangorama [--help] [--version] [--seed N] [--record FILE]\n\n"
+                "usage: fangorama [--help] [--version] [--fullscreen | --windowed] [--mute]\n"
+                "                 [--seed N] [--record FILE]\n\n"
                 "Rororu rides his beast along an endless track.\n"
                 "Keys: Up jump, Space throw mud / continue, Left and Right hold back or push,\n"
-                "Enter start, F11 or Alt+Enter full screen, Escape quit.\n"
+                "Enter start, P or Pause pause, M mute, F11 or Alt+Enter full screen,\n"
+                "Escape quit.\n"
                 "Gamepads work too: D-pad or left stick move, A jump, X or B throw mud /\n"
-                "continue, Start start, Back held for a second quit.\n"
-                "The game pauses while its window has no focus.\n\n"
+                "continue, Start start or pause, Back held for a second quit.\n"
+                "The game also pauses while its window has no focus. Full screen and mute are\n"
+                "remembered in the file 'options' beside the high score.\n\n"
+                "  --fullscreen    start in full screen this time (the options stay as they are)\n"
+                "  --windowed      start in a window this time\n"
+                "  --mute          start with the sound muted (M turns it back on)\n"
                 "  --seed N        start the random numbers from N instead of the clock, so\n"
                 "                  the scenery and the game match fangorama-sim --seed N\n"
                 "  --record FILE   record every key and the clock of every frame; the replay\n"
@@ -60,6 +66,14 @@ int run(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--version")) {
             std::printf("fangorama %s\n", FANGORAMA_VERSION);
             return 0;
+        }
+        if (!std::strcmp(argv[i], "--fullscreen") || !std::strcmp(argv[i], "--windowed")) {
+            runChoices.fullScreen = argv[i][2] == 'f' ? 1 : 0;
+            continue;
+        }
+        if (!std::strcmp(argv[i], "--mute")) {
+            runChoices.mute = true;
+            continue;
         }
         if (!std::strcmp(argv[i], "--seed")) {
             char* end = nullptr;

@@ -1,10 +1,13 @@
-// Display mode: F11 switches between the window and full screen. Images belong to the open
-// display, so every switch loads them again.
+// Display mode and sound: F11 switches between the window and full screen, M mutes; both are
+// kept in the options file. Images belong to the open display, so every switch loads them again.
 #include "assets/assets.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "storage/options.h"
 
 int fullScreen = 0;
+RunChoices runChoices;
+PlayerOptions keptOptions;
 
 namespace {
 
@@ -23,6 +26,8 @@ bool toggleFullScreen() {
     if (openDisplay(mode == 0)) {
         fullScreen = 1 - mode;
         flushKeys();
+        keptOptions.fullScreen = fullScreen == 1;
+        saveOptions(appDir(), keptOptions);
         return true;
     }
     // The other mode is not available: reopen the one we were in.
@@ -33,4 +38,8 @@ bool toggleFullScreen() {
     return false;
 }
 
-void toggleMute() { setSoundMuted(!soundMuted()); }
+void toggleMute() {
+    setSoundMuted(!soundMuted());
+    keptOptions.mute = soundMuted();
+    saveOptions(appDir(), keptOptions);
+}

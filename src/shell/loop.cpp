@@ -12,6 +12,7 @@
 #include "run/run.h"
 #include "run/state.h"
 #include "shell/shell.h"
+#include "storage/options.h"
 #include "storage/storage.h"
 
 FrameLoop frameLoop;
@@ -37,14 +38,22 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     resetRun();
     // Program-start values of what newGame leaves alone.
     programState = ProgramState();
-    fullScreen = 0;
     nextSaveTime = 0;
     introChannel = musicChannel = ufoHumChannel = ovnixHumChannel = 0;
     frameLoop = FrameLoop{};
 
+    keptOptions = loadOptions(appDir());
+    bool full = runChoices.fullScreen < 0 ? keptOptions.fullScreen : runChoices.fullScreen == 1;
+    setSoundMuted(keptOptions.mute || runChoices.mute);
+
     decodeImagesAhead();
     decodeIntroAhead();
-    if (!graphics(canvasWidth, canvasHeight, 0, 60, 0)) return false;
+    // Full screen when the options or the command line ask for it, a window when that fails.
+    if (!(full && graphics(canvasWidth, canvasHeight, 32, 60, 0))) {
+        full = false;
+        if (!graphics(canvasWidth, canvasHeight, 0, 60, 0)) return false;
+    }
+    fullScreen = full ? 1 : 0;
     noteStartupStep("display");
     loadAssets();
     stopImagesAhead();

@@ -2,9 +2,20 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "storage/options.h"
 // Start-up, the frame loop, the game flow and the display mode.
 
-extern int fullScreen;  // 1 while the display is full screen; every run starts in a window
+extern int fullScreen;  // 1 while the display is full screen
+
+// The player's options as the options file keeps them, and this run's own choices from the
+// command line (--fullscreen, --windowed, --mute), which the file does not keep. Set the choices
+// before startUp.
+struct RunChoices {
+    int fullScreen = -1;  // -1: as the options say; 0: a window; 1: full screen
+    bool mute = false;    // start muted whatever the options say
+};
+extern RunChoices runChoices;
+extern PlayerOptions keptOptions;  // read at start-up; each change writes it whole
 
 // Game flow (flow.cpp).
 void newGame();
@@ -14,7 +25,7 @@ void continueAfterDeath();
 // Display mode (display.cpp). Returns false when no display could be opened at all; the caller
 // then ends the program.
 bool toggleFullScreen();
-void toggleMute();  // M: every sound silenced or back
+void toggleMute();  // M: every sound silenced or back; kept in the options
 
 // Start-up and the frame loop (loop.cpp). startUp returns false when no display can be opened.
 // framePass runs one pass of the loop and returns false once the player has quit (the quit

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "run/state.h"
+#include "storage/safe_write.h"
 
 static_assert(hiScoreMask1 != hiScoreMask2, "the two settings words must differ");
 
@@ -18,7 +19,6 @@ constexpr int busyRetryMs = 250;      // another copy holds the folder: try agai
 // Another copy of the game saving in the same folder: only the last save before the game ends
 // waits for it; saves during play never wait, so a frame is never held up.
 constexpr int exitLockWaitMs = 2000;
-constexpr size_t leftoverBatch = 64;    // temporaries of killed copies removed per save
 constexpr size_t legacyLineMax = 4096;  // hiscore.txt holds one short number
 const char* const temporaryPrefix = ".settings-";
 
@@ -66,64 +66,44 @@ Record readRecord(const std::string& path, int& value) {
     return result;
 }
 
-// Temporary files of copies that were killed mid-save, a batch at a time so that a folder full
-// of them never holds up a frame. Only called under the folder lock, so no other copy is
-// writing one.
-void removeLeftovers(const std::string& dir) {
-    for (const std::string& name : listFolder(dir, temporaryPrefix, leftoverBatch)) deleteFile(dir + "/" + name);
-}
-
 enum class Saved { Yes, Busy, Failed };
 
-// Writes the record to a fresh temporary file and renames it over the settings file, so a
-// crash or a full disk never leaves a half-written record; the folder is synced after the
-// rename. Under the folder lock the current file is read again first: a higher record saved
-// meanwhile by another copy of the game is kept. Busy when another copy holds the folder
-// longer than lockWait; Failed (with a report) on any failure, the settings file then untouched
-// (or, when only the folder sync failed, holding the new record not yet known to be on disk).
+// Writes the record through a fresh temporary file renamed over the settings file (see
+// safe_write.h), so a crash or a full disk never leaves a half-written record. Under the folder
+// lock the current file is read again first: a higher record saved meanwhile by another copy of
+// the game is kept. Busy when another copy holds the folder longer than lockWait; Failed (with a
+// report) on any failure.
 Saved writeSettings(int value, int lockWait) {
     const std::string recordDir = recordFolder();
     if (recordDir.empty()) {
         report("no folder to keep the high score in (set HOME or XDG_DATA_HOME)");
         return Saved::Failed;
     }
-    int lock = lockFolder(recordDir, lockWait);
-    if (lock == folderLockBusy && lockWait == 0) return Saved::Busy;
-    if (lock < 0) {
-        report("cannot save the high score in " + recordDir + ": " + fileError());
-        return Saved::Failed;
-    }
-    removeLeftovers(recordDir);
-    std::string temporary;
-    Stream* stream = createTemporaryFile(recordDir, temporaryPrefix, temporary);
-    bool ok = stream != nullptr;
-    if (ok) {
+    SafeWrite request;
+    request.dir = recordDir;
+    request.name = "settings";
+    request.prefix = temporaryPrefix;
+    request.lockWait = lockWait;
+    request.write = [value](Stream* stream) {
         writeInt(stream, value ^ hiScoreMask1);
         writeInt(stream, value ^ hiScoreMask2);
-        ok = syncStream(stream);
-        ok = closeStream(stream) && ok;
-    }
-    std::string why = ok ? "" : fileError();
-    int current = 0;
-    Record onDisk = ok ? readRecord(settingsPath(), current) : Record::Missing;
-    if (ok && onDisk == Record::Unreadable) {
-        ok = false;
-        why = settingsPath() + " cannot be read and is left alone";
-    } else if (ok && onDisk == Record::Valid && current > value) {
-        deleteFile(temporary);  // a higher record is already there
-    } else if (ok) {
-        ok = renameFile(temporary, settingsPath());
-        if (!ok) why = fileError();
-        if (ok && !syncFolder(recordDir)) {
-            why = "the folder could not be synced: " + fileError();
-            stream = nullptr;  // renamed already: no temporary left to delete
-            ok = false;
+    };
+    request.check = [value](std::string& why) {
+        int current = 0;
+        switch (readRecord(settingsPath(), current)) {
+        case Record::Unreadable: why = settingsPath() + " cannot be read and is left alone"; return Replace::Refuse;
+        case Record::Valid: return current > value ? Replace::KeepOld : Replace::Yes;  // a higher record stays
+        default: return Replace::Yes;
         }
+    };
+    std::string why;
+    switch (writeFileSafely(request, why)) {
+    case Written::Yes: return Saved::Yes;
+    case Written::Busy: return Saved::Busy;
+    case Written::Failed: break;
     }
-    if (!ok && stream) deleteFile(temporary);
-    unlockFolder(lock);
-    if (!ok) report("cannot save the high score in " + recordDir + ": " + why);
-    return ok ? Saved::Yes : Saved::Failed;
+    report("cannot save the high score in " + recordDir + ": " + why);
+    return Saved::Failed;
 }
 
 void attemptSave(int now, int lockWait) {

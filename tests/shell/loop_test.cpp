@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "audio/audio.h"
@@ -361,6 +362,70 @@ TEST_F(Loop, TheTitlePausesWithTheFocusAndSaysSo) {
     ASSERT_TRUE(pass(length));
     EXPECT_FALSE(channelPlaying(introChannel));
     EXPECT_EQ(titleScreen, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Full screen and mute come from the options file at start, the command line's choices
+// override them for one run without being written, and F11 and M write the file.
+TEST(Options, StartFromTheFileChangesWrittenChoicesForOneRun) {
+    char pattern[] = "/tmp/fangorama_shell_options_XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    appDirOverride = dir;
+    auto fileText = [&] {
+        std::ifstream in(dir + "/options", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto press = [](int key) {
+        headlessKey(key, true);
+        headlessKey(key, false);
+    };
+    struct Case {
+        const char* file;  // nullptr: none
+        RunChoices choices;
+        int fullScreen;
+        bool muted;
+    } cases[] = {
+        {nullptr, {}, 0, false},
+        {"fullscreen=1\nmute=1\n", {}, 1, true},
+        {"fullscreen=1\nmute=0\n", {0, false}, 0, false},
+        {"fullscreen=0\nmute=0\n", {1, true}, 1, true},
+        {"garbage", {}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        std::filesystem::remove(dir + "/options");
+        if (c.file) std::ofstream(dir + "/options", std::ios::binary) << c.file;
+        runChoices = c.choices;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(startUp(Backend::Headless, 7)) << platformError();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(fullScreen, c.fullScreen);
+        EXPECT_EQ(soundMuted(), c.muted);
+        EXPECT_EQ(fileText(), c.file ? c.file : "");  // a start writes nothing
+    }
+    // The last start had the defaults from a damaged file: each change writes the file whole.
+    runChoices = RunChoices{};
+    headlessSetTime(1000);
+    press(KeyM);
+    ASSERT_TRUE(framePass());
+    EXPECT_TRUE(soundMuted());
+    EXPECT_EQ(fileText(), "fullscreen=0\r\nmute=1\r\n");
+    press(KeyF11);
+    ASSERT_TRUE(framePass());
+    EXPECT_EQ(fileText(), "fullscreen=1\r\nmute=1\r\n");
+    // With --windowed over a full-screen file, M keeps the file's full screen.
+    runChoices = RunChoices{0, false};
+    ASSERT_TRUE(startUp(Backend::Headless, 7)) << platformError();
+    EXPECT_EQ(fullScreen, 0);
+    press(KeyM);
+    ASSERT_TRUE(framePass());
+    EXPECT_EQ(fileText(), "fullscreen=1\r\nmute=0\r\n");
+    runChoices = RunChoices{};
+    appDirOverride.clear();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+#include "storage/options.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "storage/safe_write.h"
+
+namespace {
+
+struct Key {
+    const char* name;
+    bool PlayerOptions::*field;
+};
+const Key keys[] = {{"fullscreen", &PlayerOptions::fullScreen}, {"mute", &PlayerOptions::mute}};
+
+// Another copy of the game writing in the same folder holds it for a few milliseconds; a key
+// press may wait that long, not the seconds the last save of the record may.
+constexpr int optionsLockWaitMs = 500;
+
+std::string optionsPath(const std::string& dir) { return dir + "/options"; }
+
+}  // namespace
+
+std::string formatOptions(const PlayerOptions& options) {
+    std::string text;
+    for (const Key& key : keys) text += std::string(key.name) + "=" + (options.*key.field ? "1" : "0") + "\n";
+    return text;
+}
+
+bool parseOptions(const std::string& text, PlayerOptions& options, std::string& why) {
+    PlayerOptions parsed = options;
+    size_t start = 0;
+    for (int lineNumber = 1; start < text.size(); lineNumber++) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        size_t equals = line.find('=');
+        for (char c : line) {
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
+                equals = std::string::npos;
+        }
+        if (equals == std::string::npos || equals == 0) {
+            why = "line " + std::to_string(lineNumber) + " is not key=value";
+            return false;
+        }
+        std::string name = line.substr(0, equals), value = line.substr(equals + 1);
+        for (const Key& key : keys) {
+            if (name != key.name) continue;
+            if (value != "0" && value != "1") {
+                why = "line " + std::to_string(lineNumber) + ": " + name + " is neither 0 nor 1";
+                return false;
+            }
+            parsed.*key.field = value == "1";
+        }
+    }
+    options = parsed;
+    return true;
+}
+
+PlayerOptions loadOptions(const std::string& dir) {
+    PlayerOptions options;
+    if (dir.empty()) return options;
+    const std::string path = optionsPath(dir);
+    Stream* stream = readFile(path);
+    if (!stream) {
+        if (pathExists(path))
+            std::fprintf(stderr, "fangorama: cannot read %s (%s); the default options are used\n", path.c_str(),
+                         fileError().c_str());
+        return options;
+    }
+    std::string why;
+    if (streamSize(stream) > static_cast<int64_t>(optionsMaxBytes)) {
+        why = "larger than " + std::to_string(optionsMaxBytes) + " bytes";
+    } else {
+        std::string text;
+        while (!streamEof(stream) && text.size() <= optionsMaxBytes) text += readLine(stream, optionsMaxBytes) + "\n";
+        if (text.size() > optionsMaxBytes + 1)
+            why = "larger than " + std::to_string(optionsMaxBytes) + " bytes";
+        else
+            parseOptions(text, options, why);
+    }
+    closeStream(stream);
+    if (!why.empty()) {
+        options = PlayerOptions{};
+        std::fprintf(stderr, "fangorama: %s is damaged (%s); the default options are used\n", path.c_str(),
+                     why.c_str());
+    }
+    return options;
+}
+
+bool saveOptions(const std::string& dir, const PlayerOptions& options) {
+    if (dir.empty()) {
+        std::fprintf(stderr, "fangorama: no folder to keep the options in\n");
+        return false;
+    }
+    SafeWrite request;
+    request.dir = dir;
+    request.name = "options";
+    request.prefix = ".options-";
+    request.lockWait = optionsLockWaitMs;
+    std::string text = formatOptions(options);
+    request.write = [&text](Stream* stream) {
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            writeLine(stream, text.substr(start, end - start));
+            start = end + 1;
+        }
+    };
+    std::string why;
+    if (writeFileSafely(request, why) == Written::Yes) return true;
+    std::fprintf(stderr, "fangorama: cannot save the options in %s: %s\n", dir.c_str(), why.c_str());
+    return false;
+}

@@ -1,0 +1,143 @@
+// The options file: what odd or damaged files give, writes over them, and two copies of the
+// game writing it at once.
+#include "storage/options.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Options : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/fangorama_options_XXXXXX";
+        dir = mkdtemp(pattern);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string file() const { return dir + "/options"; }
+    void put(const std::string& bytes) const { std::ofstream(file(), std::ios::binary) << bytes; }
+    std::string read() const {
+        std::ifstream in(file(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    // What loadOptions gives, and the lines it wrote on stderr.
+    PlayerOptions load(int& lines) const {
+        testing::internal::CaptureStderr();
+        PlayerOptions options = loadOptions(dir);
+        std::string err = testing::internal::GetCapturedStderr();
+        lines = static_cast<int>(std::count(err.begin(), err.end(), '\n'));
+        return options;
+    }
+
+    std::string dir;
+};
+
+TEST_F(Options, OddFilesGiveTheDefaultsWithOneLineAtMost) {
+    enum Kind { Text, Folder, Fifo, Missing };
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::string bytes;
+        bool fullScreen, mute;
+        int lines;
+    } cases[] = {
+        {"missing", Missing, "", false, false, 0},
+        {"empty", Text, "", false, false, 0},
+        {"written by the game", Text, "fullscreen=1\r\nmute=1\r\n", true, true, 0},
+        {"by hand, blank lines, no last line feed", Text, "\nmute=1\n\nfullscreen=0", false, true, 0},
+        {"unknown keys only", Text, "volume=7\ncolour=blue\n", false, false, 0},
+        {"unknown keys beside known ones", Text, "volume=7\nfullscreen=1\n", true, false, 0},
+        {"binary", Text, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false, false, 1},
+        {"NUL inside a line", Text, std::string("mute=1\0x\n", 9), false, false, 1},
+        {"a huge line", Text, "mute=" + std::string(100000, '1') + "\n", false, false, 1},
+        {"huge, but only blank lines", Text, std::string(5000, '\n'), false, false, 1},
+        {"not key=value", Text, "fullscreen\n", false, false, 1},
+        {"no key", Text, "=1\n", false, false, 1},
+        {"a value that is not 0 or 1", Text, "fullscreen=yes\nmute=1\n", false, false, 1},
+        {"a folder", Folder, "", false, false, 1},
+        {"a FIFO", Fifo, "", false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file());
+        if (c.kind == Text) put(c.bytes);
+        if (c.kind == Folder) fs::create_directory(file());
+        if (c.kind == Fifo) {
+            ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+        }
+        int lines = -1;
+        PlayerOptions options = load(lines);
+        EXPECT_EQ(options.fullScreen, c.fullScreen);
+        EXPECT_EQ(options.mute, c.mute);
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+// The next change writes the file whole over a damaged one, leaving no temporary file; what
+// the game writes it reads back.
+TEST_F(Options, AChangeRewritesADamagedFile) {
+    for (const PlayerOptions& wanted : {PlayerOptions{true, false}, PlayerOptions{false, true}}) {
+        put(std::string(9000, '\xff'));
+        ASSERT_TRUE(saveOptions(dir, wanted));
+        EXPECT_EQ(read(), wanted.fullScreen ? "fullscreen=1\r\nmute=0\r\n" : "fullscreen=0\r\nmute=1\r\n");
+        int lines = -1;
+        PlayerOptions back = load(lines);
+        EXPECT_EQ(lines, 0);
+        EXPECT_EQ(back.fullScreen, wanted.fullScreen);
+        EXPECT_EQ(back.mute, wanted.mute);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+    }
+    // A folder in the file's place cannot be replaced: one line, and the folder stays.
+    fs::remove(file());
+    fs::create_directory(file());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(saveOptions(dir, PlayerOptions{true, true}));
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(fs::is_directory(file()));
+}
+
+// Two copies of the game changing their options at the same moment, again and again: the file
+// is always one copy's whole options, and no temporary file is left.
+TEST_F(Options, TwoCopiesWritingAtOnceKeepAValidFile) {
+    pid_t children[2];
+    for (int c = 0; c < 2; c++) {
+        children[c] = fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            bool ok = true;
+            for (int i = 0; i < 150; i++) ok = saveOptions(dir, PlayerOptions{c == 0, i % 2 == 0}) && ok;
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (int round = 0; round < 300; round++) {
+        std::string text = read();
+        if (text.empty()) continue;  // not written yet
+        PlayerOptions options;
+        std::string why;
+        EXPECT_TRUE(parseOptions(text, options, why)) << why;
+        EXPECT_EQ(text.size(), 22u) << text;
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int lines = -1;
+    load(lines);
+    EXPECT_EQ(lines, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
+}
+
+}  // namespace
