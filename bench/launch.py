@@ -21,30 +21,14 @@ import select
 import shutil
 import signal
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "lib"))
+import fangtest  # noqa: E402
+
 START_WAIT = 20  # seconds for one start to reach its first present
-
-
-def start_xvfb(work):
-    display_file = os.path.join(work, "display")
-    # Xvfb picks a free display itself and writes its number to the given descriptor.
-    with open(display_file, "w") as out, open(os.path.join(work, "xvfb.log"), "w") as log:
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(out.fileno()), "-screen", "0", "1600x900x24",
-                                 "-nolisten", "tcp"], stdout=log, stderr=log, pass_fds=(out.fileno(),))
-    for _ in range(100):
-        with open(display_file) as f:
-            number = f.read().strip()
-        if number:
-            return xvfb, ":" + number
-        if xvfb.poll() is not None:
-            sys.exit("launch: Xvfb did not start")
-        time.sleep(0.05)
-    xvfb.kill()
-    sys.exit("launch: Xvfb did not report a display")
 
 
 def one_start(game, env):
@@ -104,7 +88,10 @@ def main():
             folder = os.path.join(work, "game%d" % i)
             os.mkdir(folder)
             games.append(shutil.copy2(source, folder))
-        xvfb, display = start_xvfb(work)
+        try:
+            xvfb, display = fangtest.start_xvfb(work)
+        except RuntimeError as error:
+            sys.exit("launch: %s" % error)
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", LD_PRELOAD=probe)
         results = [[] for _ in games]
         for _ in range(args.starts):

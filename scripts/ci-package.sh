@@ -4,29 +4,13 @@
 # must open its window, keep its record in the user's data folder and quit on Escape.
 #   scripts/ci-package.sh [BUILD_DIR]     (default: build, configured and built already)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=lib/common.sh
+. "$(dirname "$0")/lib/common.sh"
+cd "$SCRIPTS_DIR/.."
 BUILD=${1:-build}
-TITLE="Fangorama - RAD243"
-
-fail() {
-    echo "ci-package: FAIL: $*" >&2
-    exit 1
-}
 
 # The tools of this step.
-need=(lintian desktop-file-utils appstream dpkg-dev xvfb xdotool file)
-missing=()
-for p in "${need[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    SUDO=""
-    [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-    echo "ci-package: installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update -qq
-    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+need_packages lintian desktop-file-utils appstream dpkg-dev xvfb xdotool file
 
 WORK=$(mktemp -d /tmp/fangorama-package.XXXXXX)
 XVFB_PID=""
@@ -58,36 +42,36 @@ for size in 32 48 64 128 256; do
     expected+=("./share/icons/hicolor/${size}x${size}/apps/fangorama.png")
 done
 for f in "${expected[@]}"; do
-    grep -qxF "$f" "$WORK/installed.txt" || fail "the install tree lacks $f"
+    grep -qxF "$f" "$WORK/installed.txt" || die "the install tree lacks $f"
 done
-grep -q fangorama-sim "$WORK/installed.txt" && fail "the developer tool fangorama-sim was installed"
+grep -q fangorama-sim "$WORK/installed.txt" && die "the developer tool fangorama-sim was installed"
 for size in 32 48 64 128 256; do
     file "$WORK/prefix/share/icons/hicolor/${size}x${size}/apps/fangorama.png" |
-        grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || fail "icon $size is not a ${size}px RGBA PNG"
+        grep -q "PNG image data, $size x $size, 8-bit/color RGBA" || die "icon $size is not a ${size}px RGBA PNG"
 done
 desktop-file-validate "$WORK/prefix/share/applications/org.fangorama.Fangorama.desktop" ||
-    fail "desktop-file-validate"
+    die "desktop-file-validate"
 appstreamcli validate --no-net "$WORK/prefix/share/metainfo/org.fangorama.Fangorama.metainfo.xml" ||
-    fail "appstreamcli validate"
+    die "appstreamcli validate"
 zcat "$WORK/prefix/share/man/man6/fangorama.6.gz" | man -l --warnings=all - 2>&1 >/dev/null |
-    grep . && fail "the man page has warnings"
+    grep . && die "the man page has warnings"
 
 # ---- package --------------------------------------------------------------------------------
 (cd "$BUILD" && cpack -G DEB >/dev/null)
-DEB=$(ls "$BUILD"/fangorama_*_amd64.deb 2>/dev/null | head -n1)
-[ -n "$DEB" ] || fail "cpack made no fangorama_*_amd64.deb"
+DEB=$(find "$BUILD" -maxdepth 1 -name 'fangorama_*_amd64.deb' | head -n1)
+[ -n "$DEB" ] || die "cpack made no fangorama_*_amd64.deb"
 echo "ci-package: $DEB"
 dpkg-deb --info "$DEB" | sed -n 's/^ \(Package\|Version\|Architecture\|Depends\|Section\):/  &/p'
-dpkg-deb --field "$DEB" Depends | grep -q libsdl2 || fail "Depends does not name the SDL library"
+dpkg-deb --field "$DEB" Depends | grep -q libsdl2 || die "Depends does not name the SDL library"
 dpkg-deb --contents "$DEB" | awk '{print $6}' | sed 's|^\./|/|' | sort >"$WORK/package.txt"
 echo "ci-package: package contents:"
 grep -v '/$' "$WORK/package.txt" | sed 's/^/  /'
 for f in "${expected[@]}"; do
-    grep -qxF "/usr/${f#./}" "$WORK/package.txt" || fail "the package lacks /usr/${f#./}"
+    grep -qxF "/usr/${f#./}" "$WORK/package.txt" || die "the package lacks /usr/${f#./}"
 done
-grep -q fangorama-sim "$WORK/package.txt" && fail "the package holds fangorama-sim"
+grep -q fangorama-sim "$WORK/package.txt" && die "the package holds fangorama-sim"
 # lintian runs unprivileged when it can; errors fail the step, warnings are shown.
-lintian --fail-on error --allow-root --tag-display-limit 0 "$DEB" | tee "$WORK/lintian.txt" || fail "lintian reports errors"
+lintian --fail-on error --allow-root --tag-display-limit 0 "$DEB" | tee "$WORK/lintian.txt" || die "lintian reports errors"
 
 # ---- the packaged game, read-only, as an ordinary user --------------------------------------
 ROOT="$WORK/root"
@@ -105,47 +89,35 @@ if [ "$(id -u)" -eq 0 ]; then
     RUN_AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 50); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-export DISPLAY=":$(head -n1 "$WORK/display")"
+start_xvfb "$WORK/xvfb.log"
 
 env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$PLAYER_HOME" SDL_AUDIODRIVER=dummy \
     "${RUN_AS[@]}" "$ROOT/usr/games/fangorama" >"$WORK/game.log" 2>&1 &
 GAME_PID=$!
-WINDOW=""
-for _ in $(seq 80); do
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$WORK/game.log")"
-    WINDOW=$(xdotool search --name "^${TITLE}\$" 2>/dev/null | head -n1 || true)
-    [ -n "$WINDOW" ] && break
-    sleep 0.25
-done
-[ -n "$WINDOW" ] || fail "no window titled '$TITLE'"
+status=0
+wait_for_window "$GAME_PID" 20 || status=$?
+[ $status -ne 1 ] || die "the game ended before its window appeared: $(cat "$WORK/game.log")"
+[ $status -eq 0 ] || die "no window titled '$GAME_TITLE'"
 DATA="$PLAYER_HOME/.local/share/fangorama"
 # The record is carried over at start-up, right after the window opens.
 for _ in $(seq 80); do
     [ -f "$DATA/settings" ] && break
     sleep 0.25
 done
-[ -f "$DATA/settings" ] || fail "no settings file in $DATA: $(ls -la "$DATA"; cat "$WORK/game.log")"
-[ "$(od -An -tx1 "$DATA/settings" | tr -d ' \n' | wc -c)" -eq 16 ] || fail "settings is not 8 bytes"
-[ -f "$DATA/resources_debug.txt" ] || fail "no resources report in $DATA"
-xdotool windowfocus --sync "$WINDOW" 2>/dev/null || xdotool windowfocus "$WINDOW"
-xdotool keydown Escape
-sleep 0.5
-xdotool keyup Escape
-for _ in $(seq 200); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not quit on Escape: $(cat "$WORK/game.log")"
-wait "$GAME_PID" || fail "the game exited with an error: $(cat "$WORK/game.log")"
+[ -f "$DATA/settings" ] || die "no settings file in $DATA: $(
+    ls -la "$DATA"
+    cat "$WORK/game.log"
+)"
+record=$(/usr/bin/python3 "$SCRIPTS_DIR/lib/fangtest.py" record "$DATA/settings") || die "bad settings file"
+[ "$record" -eq 4321 ] || die "the settings file holds $record, not the carried-over record 4321"
+[ -f "$DATA/resources_debug.txt" ] || die "no resources report in $DATA"
+hold_key Escape 0.5
+status=0
+wait_for_exit "$GAME_PID" 20 || status=$?
+[ $status -ne 124 ] || die "the game did not quit on Escape: $(cat "$WORK/game.log")"
 GAME_PID=""
-[ -z "$(find "$ROOT" -newer "$DEB" -type f)" ] || fail "the game wrote into its own folder"
+[ $status -eq 0 ] || die "the game exited with an error: $(cat "$WORK/game.log")"
+[ -z "$(find "$ROOT" -newer "$DEB" -type f)" ] || die "the game wrote into its own folder"
 echo "ci-package: the packaged game kept its files in the player's folder:"
-ls -l "$DATA" | sed 's/^/  /'
+stat -c '  %10s  %n' "$DATA"/*
 echo "ci-package: PASS"

@@ -18,11 +18,20 @@ cd "$SCRIPTS_DIR/.."
 
 deb="" rebuild=""
 while [ $# -gt 0 ]; do
-  case $1 in
-    --deb) deb=$(realpath "$2"); shift 2 ;;
-    --rebuild) rebuild=1; shift ;;
-    *) echo "usage: $0 [--deb FILE] [--rebuild]" >&2; exit 2 ;;
-  esac
+    case $1 in
+        --deb)
+            deb=$(realpath "$2")
+            shift 2
+            ;;
+        --rebuild)
+            rebuild=1
+            shift
+            ;;
+        *)
+            echo "usage: $0 [--deb FILE] [--rebuild]" >&2
+            exit 2
+            ;;
+    esac
 done
 
 version=$(sed -n 's/^project(fangorama VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -36,17 +45,20 @@ mkdir -p dist
 # ---- the Debian package ---------------------------------------------------------------------
 name=fangorama_${version}_amd64.deb
 if [ -z "$deb" ] && [ -z "$rebuild" ]; then
-  for d in build-clean-root/$name build/$name; do
-    [ -f "$d" ] && { deb=$d; break; }
-  done
+    for d in build-clean-root/$name build/$name; do
+        [ -f "$d" ] && {
+            deb=$d
+            break
+        }
+    done
 fi
 if [ -z "$deb" ]; then
-  bash scripts/install-deps.sh
-  need_packages dpkg-dev
-  cmake -S . -B build -G Ninja >/dev/null
-  cmake --build build
-  (cd build && cpack -G DEB >/dev/null)
-  deb=build/$name
+    bash scripts/install-deps.sh
+    need_packages dpkg-dev
+    cmake -S . -B build -G Ninja >/dev/null
+    cmake --build build
+    (cd build && cpack -G DEB >/dev/null)
+    deb=build/$name
 fi
 [ -f "$deb" ] || die "no package $deb"
 [ "$(dpkg-deb --field "$deb" Version)" = "$version" ] || die "$deb is not version $version"
@@ -55,11 +67,11 @@ fi
 # ---- Windows and the browser ----------------------------------------------------------------
 win=fangorama-$version-win64
 if [ -n "$rebuild" ] || [ ! -f "dist/$win.zip" ]; then
-  bash scripts/build-windows.sh
+    bash scripts/build-windows.sh
 fi
 [ -f "dist/$win.zip" ] || die "the Windows build made no dist/$win.zip"
 if [ -n "$rebuild" ] || [ ! -f dist/web/index.html ]; then
-  bash scripts/build-web.sh
+    bash scripts/build-web.sh
 fi
 [ -f dist/web/index.html ] || die "the browser build made no dist/web/index.html"
 web=fangorama-$version-web.zip

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""What the test drivers share: X window dumps as PNG, the record in the game's settings file,
-and screenshots compared with the headless runner's frames.
+"""What the test drivers share: a private X server, X window dumps as PNG, the record in the
+game's settings file, and screenshots compared with the headless runner's frames. Imported by
+scripts/web_test.py and bench/launch.py, and run by the shell scripts:
 
     fangtest.py png DUMP.xwd OUT.png          exits 1 when under 1% of the pixels are lit
     fangtest.py record SETTINGS               prints the record the file holds
@@ -10,13 +11,35 @@ and screenshots compared with the headless runner's frames.
 png and record need nothing beyond Python's standard library; compare needs PIL.
 """
 import argparse
+import os
 import struct
+import subprocess
 import sys
+import time
 import zlib
 
 # The settings file: the record, and a check word, each masked (see src/storage).
 RECORD_MASK = 0x3A5C96E1
 CHECK_MASK = 0x6D1B47F2
+
+
+def start_xvfb(work):
+    """(the Xvfb process, its DISPLAY) of a private X server; its log goes to WORK/xvfb.log.
+    Xvfb picks a free display itself and writes its number to the given descriptor."""
+    display_file = os.path.join(work, "display")
+    with open(display_file, "w") as out, open(os.path.join(work, "xvfb.log"), "w") as log:
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(out.fileno()), "-screen", "0", "1600x900x24",
+                                 "-nolisten", "tcp"], stdout=log, stderr=log, pass_fds=(out.fileno(),))
+    for _ in range(100):
+        with open(display_file) as f:
+            number = f.read().strip()
+        if number:
+            return xvfb, ":" + number
+        if xvfb.poll() is not None:
+            raise RuntimeError("Xvfb did not start")
+        time.sleep(0.05)
+    xvfb.kill()
+    raise RuntimeError("Xvfb did not report a display")
 
 
 def read_xwd(path):
