@@ -20,6 +20,7 @@ int generation = 0;
 int openWidth = 0, openHeight = 0;
 int vsync = 1;  // the renderer starts with vsync on
 
+bool hiddenUntilDrawn = false;  // the desktop window is shown by the first present
 bool drawingEnabled = true;
 int failWindow = 0, failFullScreen = 0;
 std::vector<uint32_t> presented;  // headless: the canvas as last presented
@@ -66,6 +67,10 @@ bool openDesktop(int width, int height, bool fullScreen) {
     Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
 #else
     Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+    // The window shows with its first drawn frame, not black while the renderer comes up (2 s
+    // of OpenGL under Wine).
+    flags |= SDL_WINDOW_HIDDEN;
+    hiddenUntilDrawn = true;
 #endif
     int windowWidth = width, windowHeight = height;
     if (!fullScreen) fitWindowToScreen(windowWidth, windowHeight);
@@ -203,6 +208,10 @@ void flip(int sync) {
     if (!desktop && window && readBack) {
         // The back buffer is undefined once presented: read it first.
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, presented.data(), openWidth * 4);
+    }
+    if (desktop && window && hiddenUntilDrawn) {
+        SDL_ShowWindow(window);
+        hiddenUntilDrawn = false;
     }
     SDL_RenderPresent(renderer);
     if (desktop) {
