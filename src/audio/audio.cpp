@@ -6,14 +6,7 @@
 #include "audio/audio_internal.h"
 #include "platform/platform.h"
 
-int audioReady = 0;
-std::string audioDriverName;
-Channel introChannel = 0;
-Channel musicChannel = 0;
-int musicIndex = 0;
-int superMusicOn = 0;
-Channel ufoHumChannel = 0;
-Channel ovnixHumChannel = 0;
+AudioState audioState;
 #define FANGORAMA_DEFINE_SOUND(handle, ...) Sound* handle = nullptr;
 FANGORAMA_SOUNDS(FANGORAMA_DEFINE_SOUND)
 
@@ -106,10 +99,7 @@ void freeAudio() {
         freeSound(*entry.handle);
         *entry.handle = nullptr;
     }
-    audioReady = 0;
-    audioDriverName.clear();
-    musicIndex = 0;
-    superMusicOn = 0;
+    audioState = AudioState();
 }
 
 void playSound(Sound* sound) {

@@ -7,14 +7,28 @@
 struct Sound;
 using Channel = int;
 
-extern int audioReady;
-extern std::string audioDriverName;
-extern Channel introChannel;
-extern Channel musicChannel;
-extern int musicIndex;
-extern int superMusicOn;
-extern Channel ufoHumChannel;
-extern Channel ovnixHumChannel;
+// The bank's state: the driver chosen at start-up, the channels playing, the music's place.
+// freeAudio replaces it with a fresh record; each value keeps its name as a reference to its
+// field.
+struct AudioState {
+    int audioReady = 0;  // 1 once a driver started
+    std::string audioDriverName;
+    Channel introChannel = 0;
+    Channel musicChannel = 0;
+    int musicIndex = 0;
+    int superMusicOn = 0;
+    Channel ufoHumChannel = 0;
+    Channel ovnixHumChannel = 0;
+};
+extern AudioState audioState;
+inline int& audioReady = audioState.audioReady;
+inline std::string& audioDriverName = audioState.audioDriverName;
+inline Channel& introChannel = audioState.introChannel;
+inline Channel& musicChannel = audioState.musicChannel;
+inline int& musicIndex = audioState.musicIndex;
+inline int& superMusicOn = audioState.superMusicOn;
+inline Channel& ufoHumChannel = audioState.ufoHumChannel;
+inline Channel& ovnixHumChannel = audioState.ovnixHumChannel;
 
 #define FANGORAMA_DECLARE_SOUND(handle, ...) extern Sound* handle;
 FANGORAMA_SOUNDS(FANGORAMA_DECLARE_SOUND)
