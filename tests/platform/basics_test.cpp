@@ -311,3 +311,26 @@ TEST(Store, HideAndRestore) {
     ASSERT_NE(embeddedFind("extra.bin"), nullptr);
     EXPECT_EQ(embeddedFind("extra.bin")->data, extra);
 }
+
+// The window at start: the canvas size when it fits the screen's free area with a frame of 16 x 48
+// pixels, else the largest size of its shape that does.
+TEST(Window, FitsTheScreensFreeArea) {
+    struct Case {
+        int areaWidth, areaHeight;
+        int width, height;
+    } cases[] = {
+        {1920, 1040, 1366, 768},  // a 1080p screen with a panel
+        {1382, 816, 1366, 768},   // just fits
+        {1366, 728, 1209, 680},   // a 1366 x 768 laptop with a 40-pixel panel
+        {1280, 680, 1124, 632},
+        {1280, 720, 1195, 672},  // a 1280 x 720 screen, no panel
+        {1024, 560, 910, 512},
+        {1200, 2000, 1184, 665},  // a tall screen: the width sets the scale
+        {10, 10, 1366, 768},      // nonsense: the canvas size
+    };
+    for (const Case& c : cases) {
+        WindowSize size = fitWindow(canvasWidth, canvasHeight, c.areaWidth, c.areaHeight);
+        EXPECT_EQ(size.width, c.width) << c.areaWidth << "x" << c.areaHeight;
+        EXPECT_EQ(size.height, c.height) << c.areaWidth << "x" << c.areaHeight;
+    }
+}

@@ -47,19 +47,7 @@ SDL_Renderer* createDesktopRenderer(SDL_Window* win) {
     return r;
 }
 
-// A window as large as the canvas when it fits the screen's free area with its title bar, else
-// the largest of the same shape that does (on Windows sizes are in points: 1366 x 768 points on a
-// display scaled to 150 % are more pixels than a 1080p screen has).
-void fitWindowToScreen(int& width, int& height) {
-    constexpr int frameWidth = 16, frameHeight = 48;  // borders and a title bar, before the window exists
-    SDL_Rect area;
-    if (SDL_GetDisplayUsableBounds(0, &area) != 0) return;
-    int freeWidth = area.w - frameWidth, freeHeight = area.h - frameHeight;
-    if (freeWidth <= 0 || freeHeight <= 0 || (width <= freeWidth && height <= freeHeight)) return;
-    double scale = std::min(static_cast<double>(freeWidth) / width, static_cast<double>(freeHeight) / height);
-    width = std::max(1, static_cast<int>(width * scale));
-    height = std::max(1, static_cast<int>(height * scale));
-}
+constexpr int frameWidth = 16, frameHeight = 48;  // borders and a title bar, before the window exists
 
 bool openDesktop(int width, int height, bool fullScreen) {
 #ifdef __EMSCRIPTEN__
@@ -72,10 +60,16 @@ bool openDesktop(int width, int height, bool fullScreen) {
     flags |= SDL_WINDOW_HIDDEN;
     hiddenUntilDrawn = true;
 #endif
-    int windowWidth = width, windowHeight = height;
-    if (!fullScreen) fitWindowToScreen(windowWidth, windowHeight);
-    window = SDL_CreateWindow(windowTitle.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, windowWidth,
-                              windowHeight, flags);
+    // A window that fits the screen's free area with its frame, centred there.
+    WindowSize size{width, height};
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    SDL_Rect area;
+    if (!fullScreen && SDL_GetDisplayUsableBounds(0, &area) == 0) {
+        size = fitWindow(width, height, area.w, area.h);
+        x = area.x + (area.w - size.width) / 2;
+        y = area.y + std::max(frameHeight - frameWidth / 2, (area.h - size.height + frameHeight) / 2);
+    }
+    window = SDL_CreateWindow(windowTitle.c_str(), x, y, size.width, size.height, flags);
     if (!window) {
         setPlatformError(std::string("cannot open the window: ") + SDL_GetError());
         return false;
@@ -131,6 +125,15 @@ bool openHeadless(int width, int height, bool fullScreen) {
 }
 
 }  // namespace
+
+WindowSize fitWindow(int width, int height, int areaWidth, int areaHeight) {
+    int freeWidth = areaWidth - frameWidth, freeHeight = areaHeight - frameHeight;
+    if (freeWidth <= 0 || freeHeight <= 0 || (width <= freeWidth && height <= freeHeight)) return {width, height};
+    // Whole pixels, never a pixel over: the narrower side of the free area sets the scale.
+    if (static_cast<int64_t>(freeWidth) * height <= static_cast<int64_t>(freeHeight) * width)
+        return {freeWidth, std::max(1, static_cast<int>(static_cast<int64_t>(freeWidth) * height / width))};
+    return {std::max(1, static_cast<int>(static_cast<int64_t>(freeHeight) * width / height)), freeHeight};
+}
 
 SDL_Renderer* displayRenderer() { return renderer; }
 int displayGeneration() { return generation; }

@@ -18,6 +18,15 @@ void setWindowTitle(const std::string& title);  // takes effect for the next dis
 bool graphics(int width, int height, int depth, int hertz, int flags);
 void endGraphics();
 bool graphicsOpen();
+// The window's size for a canvas of width x height on a screen whose free area (without panels
+// and docks) is areaWidth x areaHeight: the canvas size when it fits there with the window's
+// borders and title bar, else the largest size of the same shape that does (on Windows sizes are
+// in points: 1366 x 768 points on a display scaled to 150 % are more pixels than a 1080p screen
+// has). The picture scales to the window as it does when the window is resized.
+struct WindowSize {
+    int width, height;
+};
+WindowSize fitWindow(int width, int height, int areaWidth, int areaHeight);
 void cls();           // clears the back buffer to black
 void flip(int sync);  // presents; sync 1 waits for the vertical blank (desktop only)
 
