@@ -319,14 +319,12 @@ TEST(Window, FitsTheScreensFreeArea) {
         int areaWidth, areaHeight;
         int width, height;
     } cases[] = {
-        {1920, 1040, 1366, 768},  // a 1080p screen with a panel
-        {1382, 816, 1366, 768},   // just fits
-        {1366, 728, 1209, 680},   // a 1366 x 768 laptop with a 40-pixel panel
-        {1280, 680, 1124, 632},
-        {1280, 720, 1195, 672},  // a 1280 x 720 screen, no panel
-        {1024, 560, 910, 512},
-        {1200, 2000, 1184, 665},  // a tall screen: the width sets the scale
-        {10, 10, 1366, 768},      // nonsense: the canvas size
+        {1920, 1040, 1366, 768},                           // a 1080p screen with a panel
+        {1382, 816, 1366, 768},                            // just fits
+        {1366, 728, 1209, 680},                            // a 1366 x 768 laptop with a 40-pixel panel
+        {1280, 680, 1124, 632},  {1280, 720, 1195, 672},   // a 1280 x 720 screen, no panel
+        {1024, 560, 910, 512},   {1200, 2000, 1184, 665},  // a tall screen: the width sets the scale
+        {10, 10, 1366, 768},                               // nonsense: the canvas size
     };
     for (const Case& c : cases) {
         WindowSize size = fitWindow(canvasWidth, canvasHeight, c.areaWidth, c.areaHeight);
