@@ -14,6 +14,8 @@
 #include <emscripten.h>
 
 #include "run/state.h"
+#include "sim/driver.h"
+#include "storage/storage.h"
 #endif
 
 namespace {
@@ -26,9 +28,25 @@ void collectEvent(int key, bool down) { passEvents.push_back({key < 0 ? -1 : key
 #ifdef __EMSCRIPTEN__
 // In the browser the page owns the loop: the browser calls one pass per display refresh (its
 // animation frame, as vsync paces the desktop loop) and gets control back between passes.
+// What a tap means to the page: 0 title (start), 1 play, 2 a life lost (continue), 3 game over
+// (start again).
+int pageMode() {
+    if (titleScreen == 1) return 0;
+    if (gameOver == 1) return 3;
+    return dying == 1 && lives >= 1 ? 2 : 1;
+}
+
+bool wasPaused = false;
+std::string runValues;
+
 void browserPass() {
     bool going = framePass();
-    EM_ASM(if (Module['onFrame']) Module['onFrame']($0, $1), score, hiScore);
+    // A page may be closed while it stands paused: a record not saved yet is saved as the pause
+    // begins.
+    bool paused = platformPaused();
+    if (paused && !wasPaused) saveHiScoreBeforeExit();
+    wasPaused = paused;
+    EM_ASM(if (Module['onFrame']) Module['onFrame']($0, $1, $2, $3), score, hiScore, pageMode(), paused);
     if (going) return;
     emscripten_cancel_main_loop();
     platformShutdown();
@@ -166,6 +184,14 @@ int run(int argc, char** argv) {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The run values as the headless runner prints them, for the page's tests.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* fangorama_run_values() {
+    runValues = runValuesJson(0, 0, false, "");
+    return runValues.c_str();
+}
+#endif
 
 // Nothing escapes as an abort: any exception left is one line and status 1.
 int main(int argc, char** argv) {

@@ -13,7 +13,7 @@ cd "$root"
 
 # ---- tools ------------------------------------------------------------------------------------
 bash scripts/install-deps.sh  # the Linux -dev packages name the versions to build
-packages=(emscripten binaryen node-acorn dpkg-dev)
+packages=(emscripten binaryen node-acorn dpkg-dev brotli)
 deps_install_packages "${packages[@]}"
 deps_enable_sources
 
@@ -210,10 +210,25 @@ EM_PKG_CONFIG_PATH="$pc" emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_
     -DCMAKE_PREFIX_PATH="$prefix_path" -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
     -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH \
     -DFANGORAMA_TESTS=OFF -DFANGORAMA_BENCH=OFF >/dev/null 2>&1
-ninja -C build-web -j"${FANGORAMA_JOBS:-2}" fangorama
+# The game for the page, and the headless runner for Node (the replays of scripts/test-web.sh).
+ninja -C build-web -j"${FANGORAMA_JOBS:-2}" fangorama fangorama-sim
 
 rm -rf dist/web
-mkdir -p dist/web
-cp build-web/fangorama.js build-web/fangorama.wasm dist/web/
+mkdir -p dist/web/icons
+cp build-web/fangorama.js build-web/fangorama.wasm web/manifest.webmanifest dist/web/
 sed "s/@WASM_SIZE@/$(stat -c %s dist/web/fangorama.wasm)/" web/index.html >dist/web/index.html
-echo "web: dist/web is ready ($(du -sh dist/web | cut -f1))"
+# The installed web app's icons, drawn from the game's art as the desktop's are.
+/usr/bin/python3 tools/assetgen/make_icons.py --out build-web/icons >/dev/null
+cp build-web/icons/fangorama-192.png build-web/icons/fangorama-512.png dist/web/icons/
+# The service worker caches every file of this release under a name made from their contents:
+# any change makes a new release, which replaces the old cache on a later visit.
+files=$(cd dist/web && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+version=$(cd dist/web && cat $files | sha256sum | cut -c1-16)
+list=$(for f in ./ $files; do printf "'%s', " "$f"; done)
+sed -e "s/@VERSION@/$version/" -e "s|@FILES@|${list%, }|" web/sw.js >dist/web/sw.js
+# Each file also compressed beside itself, for servers that send them as they are.
+for f in $files sw.js; do
+    gzip -9 -n -k "dist/web/$f"
+    brotli -q 11 -k "dist/web/$f"
+done
+echo "web: dist/web is ready, release $version ($(du -sh dist/web | cut -f1))"

@@ -2,7 +2,9 @@
 # Builds the browser version (scripts/build-web.sh) and plays it in headless Chromium
 # (scripts/web_test.py): the title against the native runner's frame, a few seconds of play, the
 # high score kept across a reload, no error in the browser console. Screenshots, the console
-# and the measurements (download sizes, load time, frame rate) go to build-web/test/.
+# and the measurements (download sizes, load time, frame rate) go to build-web/test/. Then replays
+# recorded by the Linux runner are played by the browser build's runner under Node and compared
+# byte for byte (FANGORAMA_REPLAY_FRAMES, default 21600 = 6 minutes; FANGORAMA_REPLAY_SEEDS).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -31,3 +33,34 @@ done | tee "$out/sizes.txt"
 
 # Debian's own python3, the one its python3-* packages install into.
 /usr/bin/python3 scripts/web_test.py --dist dist/web --sim "$sim" --out "$out"
+
+# The same game bit for bit: replays recorded by the Linux runner, played by the browser build's
+# runner under Node, give the same run values and the same snapshot PNGs.
+frames=${FANGORAMA_REPLAY_FRAMES:-21600}
+native_s=0 node_s=0
+for seed in ${FANGORAMA_REPLAY_SEEDS:-11 22 33}; do
+    snaps="$((frames / 3)) $((frames * 2 / 3)) $((frames - 60))"
+    rec=$out/replay-$seed.replay
+    args=() && for f in $snaps; do args+=(--snapshot "$f:$out/linux-$seed-$f.png"); done
+    t=$SECONDS
+    "$sim" --seed "$seed" --autoplay --noise 30 --frames "$frames" --no-draw --record "$rec" "${args[@]}" \
+        >"$out/linux-$seed.json"
+    native_s=$((native_s + SECONDS - t))
+    args=() && for f in $snaps; do args+=(--snapshot "$f:$out/node-$seed-$f.png"); done
+    t=$SECONDS
+    node build-web/fangorama-sim.js --replay "$rec" "${args[@]}" >"$out/node-$seed.json"
+    node_s=$((node_s + SECONDS - t))
+    if ! cmp -s "$out/linux-$seed.json" "$out/node-$seed.json"; then
+        echo "web test FAILED: seed $seed: the run values differ under Node:" >&2
+        diff "$out/linux-$seed.json" "$out/node-$seed.json" >&2
+        exit 1
+    fi
+    for f in $snaps; do
+        cmp -s "$out/linux-$seed-$f.png" "$out/node-$seed-$f.png" || {
+            echo "web test FAILED: seed $seed: the snapshots of frame $f differ under Node ($out)" >&2
+            exit 1
+        }
+    done
+    echo "web replay: seed $seed, $frames frames: the same run values and 3 identical snapshots under Node"
+done
+echo "web replay: Linux ${native_s} s, Node ${node_s} s in all"

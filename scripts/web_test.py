@@ -30,19 +30,45 @@ WIDTH, HEIGHT = 1366, 768
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the folder as a plain static server would, sending the .br or .gz file the build
+    wrote beside a file when the browser takes that encoding."""
     extensions_map = {
-        '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '': 'application/octet-stream',
+        '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+        '.ogg': 'audio/ogg', '.wav': 'audio/wav', '.webmanifest': 'application/manifest+json',
+        '': 'application/octet-stream',
     }
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, 'index.html')
+        accepted = self.headers.get('Accept-Encoding', '')
+        for encoding, suffix in (('br', '.br'), ('gzip', '.gz')):
+            if encoding in accepted and os.path.isfile(path + suffix) and not path.endswith('.png'):
+                f = open(path + suffix, 'rb')
+                self.send_response(200)
+                self.send_header('Content-Type', self.guess_type(path))
+                self.send_header('Content-Encoding', encoding)
+                self.send_header('Content-Length', str(os.fstat(f.fileno()).st_size))
+                self.send_header('Cache-Control', 'no-cache')
+                self.end_headers()
+                return f
+        return super().send_head()
 
     def log_message(self, *args):
         pass
 
 
-def start_server(folder):
+def start_server(folder, port=0):
     handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
+
+
+def stop_server(server):
+    server.shutdown()
+    server.server_close()
 
 
 class Browser:
@@ -147,8 +173,8 @@ class Page:
             self.eval('0')
             time.sleep(0.05)
 
-    def eval(self, expression):
-        result = self.call('Runtime.evaluate', expression=expression, returnByValue=True)
+    def eval(self, expression, wait=False):
+        result = self.call('Runtime.evaluate', expression=expression, returnByValue=True, awaitPromise=wait)
         if 'exceptionDetails' in result:
             raise RuntimeError('%s: %s' % (expression, result['exceptionDetails'].get('text')))
         return result['result'].get('value')
@@ -168,6 +194,22 @@ class Page:
         with open(path, 'wb') as f:
             f.write(base64.b64decode(data))
         return Image.open(path).convert('RGB')
+
+    def touch(self, kind, points):
+        """A touch event: kind is touchStart, touchMove or touchEnd; points are the (x, y)
+        of every finger still down, their ids the order."""
+        self.call('Input.dispatchTouchEvent', type=kind,
+                  touchPoints=[dict(x=x, y=y, id=i) for i, (x, y) in enumerate(points)])
+
+    def tap(self, x, y):
+        self.touch('touchStart', [(x, y)])
+        self.pump(0.08)
+        self.touch('touchEnd', [])
+        self.pump(0.08)
+
+    def center_of(self, selector):
+        return self.eval("var r = document.querySelector('%s').getBoundingClientRect(); "
+                         "[r.left + r.width / 2, r.top + r.height / 2]" % selector)
 
     def click(self, x, y):
         for kind in ('mousePressed', 'mouseReleased'):
@@ -192,6 +234,233 @@ class Page:
         self.pump(0.1)
         self.key(key, False)
         self.pump(0.1)
+
+
+# A gamepad in the page: navigator.getGamepads() reports one standard pad whose buttons the
+# test sets (window.mockPad.press(index, down)); SDL reads it as it reads a real one.
+MOCK_PAD = """
+(function () {
+  var buttons = [], axes = [0, 0, 0, 0];
+  for (var i = 0; i < 17; i++) buttons.push({ pressed: false, touched: false, value: 0 });
+  var pad = { id: 'Test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
+              buttons: buttons, axes: axes, timestamp: 1 };
+  window.mockPad = { press: function (i, down) {
+    buttons[i] = { pressed: down, touched: down, value: down ? 1 : 0 };
+    pad.timestamp = performance.now();
+  } };
+  navigator.getGamepads = function () { return [pad, null, null, null]; };
+})();
+"""
+
+PHONE = dict(width=844, height=390, deviceScaleFactor=3, mobile=True,
+             screenOrientation=dict(type='landscapePrimary', angle=90))
+PHONE_UPRIGHT = dict(width=390, height=844, deviceScaleFactor=3, mobile=True,
+                     screenOrientation=dict(type='portraitPrimary', angle=0))
+
+
+def hold_and_watch(page, press, release, seconds=1.2):
+    """Holds Right, Jump and Fire together (press), releases them (release), and returns what
+    changed: how far the player went ahead, how high he rose, how much mud he threw."""
+    # A life lost meanwhile is continued; the player drops back (Left) to push ahead from.
+    page.wait_for("fangorama.runValues().dying === 0 && fangorama.runValues().gameOver === 0 || "
+                  "(k = fangorama.mode === 3 ? 13 : 32, Module._fangorama_touch_key(k, 1), "
+                  "Module._fangorama_touch_key(k, 0), false)", 20, 'the player to ride again')
+    page.eval('Module._fangorama_touch_key(37, 1)')
+    page.pump(1.0)
+    page.eval('Module._fangorama_touch_key(37, 0)')
+    before = page.eval('fangorama.runValues()')
+    press()
+    lowest = before['playerY']
+    end = time.time() + seconds
+    while time.time() < end:
+        lowest = min(lowest, page.eval('fangorama.runValues().playerY'))
+        time.sleep(0.03)
+    release()
+    page.pump(0.3)
+    after = page.eval('fangorama.runValues()')
+    return dict(ahead=round(after['playerX'] - before['playerX'], 1), rose=round(before['playerY'] - lowest, 1),
+                mud_thrown=round(before['mud'] - after['mud'], 1), score=after['score'])
+
+
+def phone_test(browser, url, out, results, failures):
+    """The game as a phone shows it: upright the hint, sideways the touch controls; a tap starts,
+    touches play as the keys do; a pad (mocked) hides the controls and plays; the next touch
+    brings them back."""
+    page = browser.page('phone', new=True)
+    page.call('Emulation.setDeviceMetricsOverride', **PHONE_UPRIGHT)
+    page.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+    page.call('Page.addScriptToEvaluateOnNewDocument', source=MOCK_PAD)
+    page.call('Page.navigate', url=url)
+    page.wait_for("window.fangorama && fangorama.state() === 'ready'", 300, 'the game on the phone')
+    page.screenshot(os.path.join(out, 'phone-upright.png'))
+    if not page.eval("getComputedStyle(document.getElementById('turn')).display !== 'none'"):
+        failures.append('upright, the phone shows no hint to turn it')
+    page.call('Emulation.setDeviceMetricsOverride', **PHONE)
+    page.pump(0.3)
+    if page.eval("getComputedStyle(document.getElementById('turn')).display !== 'none'"):
+        failures.append('sideways, the phone still shows the hint to turn it')
+    page.tap(422, 195)
+    page.wait_for('fangorama.frames >= 20', 60, 'a tap to show the title on the phone')
+    pads = page.eval("Array.prototype.map.call(document.querySelectorAll('.pad'), function (p) { "
+                     "var r = p.getBoundingClientRect(); return [p.id, r.left, r.top, r.width, r.height, "
+                     "getComputedStyle(p).display]; })")
+    results['phone_controls'] = {p[0]: [round(v) for v in p[1:5]] for p in pads}
+    for name, left, top, w, h, display in pads:
+        if display == 'none' or w < 48 or h < 48 or left < 0 or top < 0 or left + w > 844 or top + h > 390:
+            failures.append('the phone control %s is not shown whole at 48 px or more: %s' %
+                            (name, [left, top, w, h, display]))
+    page.screenshot(os.path.join(out, 'phone-title.png'))
+    page.tap(422, 150)
+    page.wait_for('fangorama.mode === 1', 10, 'a tap to start a game on the phone')
+    page.pump(1.0)
+
+    # Multi-touch: one finger holds Right, then two more press Jump and Fire at once.
+    right, jump, fire = (page.center_of('#pad-' + n) for n in ('right', 'jump', 'fire'))
+
+    def touches_down():
+        page.touch('touchStart', [right])
+        page.touch('touchStart', [right, jump, fire])
+        page.pump(0.15)
+        page.screenshot(os.path.join(out, 'phone-play.png'))
+        if page.eval("document.querySelectorAll('.pad.down').length") != 3:
+            failures.append('three controls held, but %d shown pressed' %
+                            page.eval("document.querySelectorAll('.pad.down').length"))
+
+    def touches_up():
+        page.touch('touchEnd', [])
+
+    by_touch = hold_and_watch(page, touches_down, touches_up)
+    page.pump(1.0)
+
+    def keys_down():
+        for k in ('ArrowRight', 'ArrowUp', ' '):
+            page.key(k, True)
+
+    def keys_up():
+        for k in ('ArrowRight', 'ArrowUp', ' '):
+            page.key(k, False)
+
+    by_keys = hold_and_watch(page, keys_down, keys_up)
+    results['phone_touch_vs_keys'] = [by_touch, by_keys]
+    for what, change in (('touches', by_touch), ('keys', by_keys)):
+        if change['ahead'] <= 0 or change['rose'] < 20 or change['mud_thrown'] <= 0:
+            failures.append('holding Right, Jump and Fire by %s did not push, jump and throw: %s' % (what, change))
+    if page.eval("document.body.classList.contains('touch')"):
+        failures.append('the touch controls stay while the keyboard is in use')
+    page.tap(422, 150)
+    if not page.eval("document.body.classList.contains('touch')"):
+        failures.append('the touch controls do not come back at the next touch')
+
+    # The pad: A jumps, X throws, and using it hides the touch controls.
+    def pad_down():
+        for b in (0, 2, 15):  # A, X, D-pad right
+            page.eval('mockPad.press(%d, true)' % b)
+
+    def pad_up():
+        for b in (0, 2, 15):
+            page.eval('mockPad.press(%d, false)' % b)
+
+    by_pad = hold_and_watch(page, pad_down, pad_up)
+    results['phone_pad'] = by_pad
+    if by_pad['ahead'] <= 0 or by_pad['rose'] < 20 or by_pad['mud_thrown'] <= 0:
+        failures.append('the pad did not push, jump and throw: %s' % by_pad)
+    if page.eval("document.body.classList.contains('touch')"):
+        failures.append('the touch controls stay while a pad is in use')
+    page.screenshot(os.path.join(out, 'phone-pad.png'))
+
+    # Turned upright mid-game: the game pauses behind the hint; a tap once sideways goes on.
+    page.call('Emulation.setDeviceMetricsOverride', **PHONE_UPRIGHT)
+    page.wait_for('fangorama.paused', 10, 'the game to pause when the phone is turned upright')
+    page.call('Emulation.setDeviceMetricsOverride', **PHONE)
+    page.pump(0.3)
+    page.tap(422, 150)
+    page.wait_for('!fangorama.paused', 10, 'a tap to end the pause')
+    return page
+
+
+def offline_test(browser, server, dist, url, out, results, failures):
+    """Installable, playable with the server gone after one visit, and a new release replacing
+    the cached one once no page of the old one is open."""
+    page = browser.page('offline', new=True)
+    page.call('Page.navigate', url=url)
+    page.wait_for("window.fangorama && fangorama.state() === 'ready'", 300, 'the game')
+    page.click(WIDTH // 2, HEIGHT // 2)
+    page.wait_for('fangorama.frames >= 2', 60, 'the title')
+    page.eval('navigator.serviceWorker.ready.then(function () { return true; })', wait=True)
+    errors = page.call('Page.getInstallabilityErrors')['installabilityErrors']
+    results['installability_errors'] = [e['errorId'] for e in errors]
+    if errors:
+        failures.append('not installable: %s' % [e['errorId'] for e in errors])
+    caches = page.eval('caches.keys()', wait=True)
+    port = server.server_address[1]
+    stop_server(server)
+
+    page.call('Page.reload')
+    page.wait_for("window.fangorama && fangorama.state() === 'ready'", 60, 'the game with the server gone')
+    page.click(WIDTH // 2, HEIGHT // 2)
+    page.wait_for('fangorama.frames >= 30', 60, 'the title with the server gone')
+    page.press('Enter')
+    page.wait_for('fangorama.mode === 1 && fangorama.runValues().steps > 60', 20, 'a game with the server gone')
+    page.screenshot(os.path.join(out, 'offline.png'))
+    results['offline_reload'] = 'played'
+
+    # A new release: the same files, another version of the worker.
+    release = tempfile.mkdtemp(prefix='fangorama-release-')
+    shutil.copytree(dist, release, dirs_exist_ok=True)
+    worker = open(os.path.join(release, 'sw.js')).read().replace("'fangorama-", "'fangorama-next-")
+    for suffix in ('', '.gz', '.br'):
+        if os.path.exists(os.path.join(release, 'sw.js' + suffix)):
+            os.remove(os.path.join(release, 'sw.js' + suffix))
+    with open(os.path.join(release, 'sw.js'), 'w') as f:
+        f.write(worker)
+    server = start_server(release, port)
+    try:
+        for _ in range(2):  # the visit that finds the release, then the one it serves
+            page.call('Page.navigate', url='about:blank')
+            page.pump(0.5)
+            page.call('Page.navigate', url=url)
+            page.wait_for("window.fangorama && fangorama.state() === 'ready'", 120, 'the game again')
+            page.pump(2.0)
+        page.wait_for("caches.keys().then(function (k) { window.cacheNames = k; }), "
+                      "window.cacheNames && window.cacheNames.length === 1 && "
+                      "window.cacheNames[0].indexOf('fangorama-next-') === 0", 60,
+                      'the new release to replace the old cache')
+        results['caches'] = [caches, page.eval('window.cacheNames')]
+    finally:
+        stop_server(server)
+        shutil.rmtree(release, ignore_errors=True)
+    return page
+
+
+# Links for the load measurement: (name, latency ms, bits per second), as DevTools names them.
+LINKS = (('plain', 0, 0), ('10 Mbit 40 ms', 40, 10e6), ('slow 4G', 150, 1.6e6))
+
+
+def load_test(browser, url, results, failures):
+    """Bytes and time before the first title frame on each link, with no cache and no service
+    worker: what a first visit costs."""
+    page = browser.page('load', new=True)
+    page.call('Network.enable')
+    page.call('Network.setCacheDisabled', cacheDisabled=True)
+    page.call('Network.setBypassServiceWorker', bypass=True)
+    for name, latency, bits in LINKS:
+        page.call('Network.emulateNetworkConditions', offline=False, latency=latency,
+                  downloadThroughput=bits / 8 if bits else -1, uploadThroughput=bits / 8 if bits else -1)
+        page.call('Page.navigate', url='about:blank')
+        page.call('Page.navigate', url=url)
+        page.wait_for("window.fangorama && fangorama.state() === 'ready'", 120, 'the game on the ' + name + ' link')
+        page.click(WIDTH // 2, HEIGHT // 2)
+        page.wait_for('fangorama.frames >= 1', 60, 'the title on the ' + name + ' link')
+        first = page.eval('fangorama.firstFrameMs')
+        # What had arrived by then, as sent (compressed) and as a brotli server would send it.
+        sent = page.eval("var t = fangorama.firstFrameMs, n = performance.getEntriesByType('navigation')[0]; "
+                         "performance.getEntriesByType('resource').filter(function (e) { return e.responseEnd <= t; })"
+                         ".reduce(function (s, e) { return s + e.transferSize; }, n.transferSize)")
+        results['load_' + name] = dict(first_title_frame_ms=round(first), bytes_before_title=sent,
+                                       ready_ms=round(page.eval('fangorama.readyMs')))
+    page.call('Network.emulateNetworkConditions', offline=False, latency=0, downloadThroughput=-1,
+              uploadThroughput=-1)
+    return page
 
 
 def largest_channel(image):
@@ -330,14 +599,24 @@ def main():
         if score <= 0:
             failures.append('the score did not move in play')
 
-        # Escape quits (the quit saves a record not saved yet); the page writes its storage.
-        page.key('Escape', True)
-        page.wait_for("fangorama.state() === 'ended'", 30, 'the game to end')
-        page.key('Escape', False)
+        # A page has no quit: Escape pauses (the pause saves a record not saved yet, and the page
+        # writes its storage), the game stands still, and Escape again goes on.
+        page.press('Escape')
+        page.wait_for('fangorama.paused', 10, 'Escape to pause the game')
+        steps = page.eval('fangorama.runValues().steps')
+        page.pump(0.5)
+        if page.eval("fangorama.state() !== 'running' || fangorama.runValues().steps !== %d" % steps):
+            failures.append('the game did not stand still after Escape')
+        page.screenshot(os.path.join(args.out, 'escape-pause.png'))
         page.wait_for('fangorama.storageSaves > 0 && !Module.storageBusy()', 60,
                       'the storage to be written')
         record = page.eval('fangorama.hiScore')
         results['hiscore_before_reload'] = record
+        page.press('Escape')
+        page.wait_for('!fangorama.paused && fangorama.runValues().steps > %d' % steps, 10,
+                      'Escape to end the pause')
+        page.press('Escape')
+        page.wait_for('fangorama.paused', 10, 'Escape to pause again')
 
         # The second tab comes back, scores a little (running ahead) and quits.
         other.call('Page.bringToFront')
@@ -350,10 +629,9 @@ def main():
         other.key('ArrowRight', False)
         other_score = other.eval('fangorama.score')
         results['second_tab_score'] = other_score
-        other.key('Escape', True)
-        other.wait_for("fangorama.state() === 'ended' && !Module.storageBusy()", 30,
-                       'the second tab to end')
-        other.key('Escape', False)
+        other.press('Escape')
+        other.wait_for("fangorama.paused && !Module.storageBusy()", 30,
+                       'the second tab to pause and save')
 
         page.call('Page.bringToFront')
         page.call('Page.reload')
@@ -366,16 +644,22 @@ def main():
             failures.append('the high score was not kept: %d before the reload (%d in the second tab), '
                             '%d after' % (record, other_score, kept))
         page.pump(0.5)
+
+        pages.append(phone_test(browser, url, args.out, results, failures))
+        pages.append(load_test(browser, url, results, failures))
+        pages.append(offline_test(browser, server, args.dist, url, args.out, results, failures))
+        server = None
     except Exception as e:  # noqa: BLE001 - every failure is reported the same way
         failures.append(str(e))
     finally:
         if browser:
             with open(os.path.join(args.out, 'console.txt'), 'w') as f:
-                for p in pages:
+                for p in browser.pages:
                     failures.extend(p.errors)
                     f.write('\n'.join(p.console) + '\n')
             browser.close()
-        server.shutdown()
+        if server:
+            stop_server(server)
         shutil.rmtree(profile, ignore_errors=True)
 
     print('web test: ' + json.dumps(results))

@@ -14,7 +14,9 @@ void webStorageChanged() { EM_ASM(if (Module['saveStorage']) Module['saveStorage
 
 void webFileWritten(const std::string& path) {
     const std::string suffix = "_debug.txt";
-    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    // The headless runner under Node leaves its reports as files, its output being the run values.
+    bool report = path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (report && platformBackend() == Backend::Desktop) {
         std::string text;
         if (FILE* f = std::fopen(path.c_str(), "rb")) {
             char buffer[4096];

@@ -35,6 +35,9 @@ int64_t tapPass[keyCodeCount];
 bool validKey(int key) { return key > 0 && key < keyCodeCount; }
 
 void press(int key) {
+#ifdef __EMSCRIPTEN__
+    if (webEscapePauses(key)) return;
+#endif
     held[key] = true;
     hits[key]++;
     pressPass[key] = passNumber;

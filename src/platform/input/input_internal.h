@@ -25,3 +25,10 @@ void resetFocus();  // platform start: focused, not minimised
 void focusWindowEvent(const SDL_WindowEvent& event);
 bool startPausesNow();  // a pad's Start pauses rather than standing for Enter
 void pauseWait();       // desktop while paused: sleep until an event
+
+#ifdef __EMSCRIPTEN__
+// ---- web_input.cpp ----
+// A page has no quit: in the browser Escape (a key, or a pad's Back held) pauses and goes on
+// again instead. True when the key was taken so.
+bool webEscapePauses(int key);
+#endif
