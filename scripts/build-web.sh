@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game into dist/web/ (index.html, fangorama.js, fangorama.wasm
-# with the game's files inside): a folder any static file server can serve.
+# with what the title needs inside, data/ with the sounds fetched after it, the web app manifest,
+# its icons and the service worker, each file also as .gz and .br): a folder any static file
+# server can serve.
 #
 # Everything comes from Debian: emscripten, and the libraries the game links (SDL2, SDL2_mixer,
 # libpng, zlib, FreeType, libogg, libvorbis) built for the web from Debian's own source packages,
@@ -214,9 +216,19 @@ EM_PKG_CONFIG_PATH="$pc" emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_
 ninja -C build-web -j"${FANGORAMA_JOBS:-2}" fangorama fangorama-sim
 
 rm -rf dist/web
-mkdir -p dist/web/icons
+mkdir -p dist/web/icons dist/web/data
 cp build-web/fangorama.js build-web/fangorama.wasm web/manifest.webmanifest dist/web/
-sed "s/@WASM_SIZE@/$(stat -c %s dist/web/fangorama.wasm)/" web/index.html >dist/web/index.html
+# The sounds the page fetches once the title is up (the game carries the rest), smallest first
+# but the first level's music early.
+mapfile -t late <build-web/late_files.txt
+cp "${late[@]}" dist/web/data/
+order=$(for f in "${late[@]}"; do
+    size=$(stat -c %s "$f")
+    [ "$(basename "$f")" = musica.ogg ] && size=65536
+    echo "$size $(basename "$f")"
+done | sort -n | awk '{ printf "%s\"%s\"", (NR > 1 ? ", " : ""), $2 }')
+sed -e "s/@WASM_SIZE@/$(stat -c %s dist/web/fangorama.wasm)/" -e "s/@LATE_FILES@/$order/" web/index.html \
+    >dist/web/index.html
 # The installed web app's icons, drawn from the game's art as the desktop's are.
 /usr/bin/python3 tools/assetgen/make_icons.py --out build-web/icons >/dev/null
 cp build-web/icons/fangorama-192.png build-web/icons/fangorama-512.png dist/web/icons/

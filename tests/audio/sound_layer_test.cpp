@@ -161,6 +161,46 @@ TEST_F(SoundLayer, FreeingASoundStopsItsChannels) {
     freeSound(nullptr);
 }
 
+// The browser fetches most sounds after the title: a sound loaded before its file arrives is
+// empty, a channel started on it waits as if playing, and sounds from the arrival on.
+TEST_F(SoundLayer, SoundsWhoseFileArrivesLater) {
+    EXPECT_EQ(loadSound("t_never.wav", 0), nullptr);  // neither there nor announced
+    expectSoundFile("t_late.wav");
+    expectSoundFile("t_late_bad.ogg");
+    Sound* late = loadSound("t_late.wav", 0);
+    Sound* bad = loadSound("t_late_bad.ogg", 1);
+    loaded.push_back(late);
+    loaded.push_back(bad);
+    ASSERT_NE(late, nullptr);
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(soundSeconds(late), 0.0f);
+    Channel waiting = startSound(late);
+    Channel stopped = startSound(late);
+    Channel refused = startSound(bad);
+    ASSERT_NE(waiting, 0);
+    ASSERT_NE(refused, 0);
+    stopChannel(stopped);
+    advanceMs(5000);
+    EXPECT_TRUE(channelPlaying(waiting));
+    EXPECT_FALSE(channelPlaying(stopped));
+
+    addEntry("t_late.wav", bankWav());
+    soundFileArrived("t_late.wav");
+    addEntry("t_late_bad.ogg", *brokenSounds()[0]);
+    soundFileArrived("t_late_bad.ogg");
+    EXPECT_NEAR(soundSeconds(late), wavSeconds, 1e-3);
+    EXPECT_TRUE(channelPlaying(waiting));
+    EXPECT_FALSE(channelPlaying(stopped));
+    EXPECT_FALSE(channelPlaying(refused));  // data refused: silent, as a failed load
+    EXPECT_EQ(soundSeconds(bad), 0.0f);
+    advanceMs(199);
+    EXPECT_TRUE(channelPlaying(waiting));  // its length counts from the arrival
+    advanceMs(1);
+    EXPECT_FALSE(channelPlaying(waiting));
+    Channel again = startSound(late);
+    EXPECT_TRUE(channelPlaying(again));
+}
+
 TEST_F(SoundLayer, DriversOfTheSilentLayer) {
     EXPECT_EQ(audioDrivers(), std::vector<std::string>{"silent"});
     EXPECT_FALSE(setAudioDriver("DirectSound"));

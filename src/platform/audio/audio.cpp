@@ -18,7 +18,16 @@ struct ChannelSlot {
     float volume = 1.0f;
     int startMs = 0;  // silent backend: when it started, in milliSecs()
     bool silentActive = false;
+    bool awaiting = false;  // started on a sound whose file has not arrived yet
 };
+
+// Files announced as coming later, and the sounds loaded from them before they came.
+struct AwaitedSound {
+    std::string name;
+    Sound* sound;
+};
+std::vector<std::string> comingFiles;
+std::vector<AwaitedSound> awaitedSounds;
 
 Backend layerBackend = Backend::Headless;
 bool deviceOpen = false;
@@ -39,8 +48,23 @@ void closeDevice() {
     // Serials survive, even a change of backend, so that handles from before stay stale.
     for (ChannelSlot& slot : slots) {
         slot.silentActive = false;
+        slot.awaiting = false;
         slot.sound = nullptr;
     }
+}
+
+// Decodes a file into a sound loaded before it: false when the data is refused.
+bool fillSound(Sound* sound, const EmbeddedFile& file) {
+    if (mixerBackend()) return mixerLoadInto(sound, file);
+    return silentDecode(file, *sound);
+}
+
+// Starts the sound on the slot (already handed out): false when the mixer refuses it.
+bool soundOnSlot(int index, Sound* sound) {
+    if (mixerBackend() && !mixerStart(index, sound)) return false;
+    slots[index].startMs = milliSecs();
+    slots[index].silentActive = !mixerBackend();
+    return true;
 }
 
 bool silentPlaying(const ChannelSlot& slot) {
@@ -58,6 +82,9 @@ bool silentPlaying(const ChannelSlot& slot) {
 bool slotBusy(int index) {
     if (!deviceOpen) {
         return false;
+    }
+    if (slots[index].awaiting) {
+        return true;
     }
     return mixerBackend() ? mixerPlaying(index) : silentPlaying(slots[index]);
 }
@@ -158,8 +185,16 @@ bool setAudioDriver(const std::string& name) {
 Sound* loadSound(const std::string& name, int flags) {
     const EmbeddedFile* file = embeddedFind(name);
     // Sounds are decoded into the device's format, so nothing loads before a driver is open.
-    if (file == nullptr || !deviceOpen) {
+    if (!deviceOpen) {
         return nullptr;
+    }
+    if (file == nullptr) {
+        if (std::find(comingFiles.begin(), comingFiles.end(), name) == comingFiles.end()) return nullptr;
+        Sound* sound = new Sound;
+        sound->awaited = true;
+        sound->loops = (flags & 1) != 0;
+        awaitedSounds.push_back({name, sound});
+        return sound;
     }
     Sound* sound = nullptr;
     if (mixerBackend()) {
@@ -187,9 +222,13 @@ void freeSound(Sound* sound) {
                 mixerStop(i);
             }
             slots[i].silentActive = false;
+            slots[i].awaiting = false;
             slots[i].sound = nullptr;
         }
     }
+    awaitedSounds.erase(std::remove_if(awaitedSounds.begin(), awaitedSounds.end(),
+                                       [sound](const AwaitedSound& a) { return a.sound == sound; }),
+                        awaitedSounds.end());
     if (mixerBackend()) {
         mixerFree(sound);
     } else {
@@ -209,16 +248,42 @@ Channel startSound(Sound* sound) {
     if (index == mixChannelCount) {
         return 0;
     }
-    if (mixerBackend() && !mixerStart(index, sound)) {
+    if (!sound->awaited && !soundOnSlot(index, sound)) {
         return 0;
     }
     ChannelSlot& slot = slots[index];
     slot.serial = slot.serial >= maxSerial ? 1 : slot.serial + 1;
     slot.sound = sound;
     slot.volume = 1.0f;
-    slot.startMs = milliSecs();
-    slot.silentActive = !mixerBackend();
+    slot.awaiting = sound->awaited;
     return index + channelSlotStride * slot.serial;
+}
+
+void expectSoundFile(const std::string& name) {
+    if (std::find(comingFiles.begin(), comingFiles.end(), name) == comingFiles.end()) comingFiles.push_back(name);
+}
+
+void soundFileArrived(const std::string& name) {
+    comingFiles.erase(std::remove(comingFiles.begin(), comingFiles.end(), name), comingFiles.end());
+    const EmbeddedFile* file = embeddedFind(name);
+    std::vector<AwaitedSound> arrived;
+    for (const AwaitedSound& a : awaitedSounds)
+        if (a.name == name) arrived.push_back(a);
+    awaitedSounds.erase(std::remove_if(awaitedSounds.begin(), awaitedSounds.end(),
+                                       [&](const AwaitedSound& a) { return a.name == name; }),
+                        awaitedSounds.end());
+    for (const AwaitedSound& a : arrived) {
+        Sound* sound = a.sound;
+        sound->awaited = false;
+        // Refused data leaves the sound empty: it stays silent, as a sound that failed to load.
+        bool filled = file != nullptr && deviceOpen && fillSound(sound, *file);
+        for (int i = 0; i < mixChannelCount; i++) {
+            ChannelSlot& slot = slots[i];
+            if (slot.sound != sound || !slot.awaiting) continue;
+            slot.awaiting = false;
+            if (filled && soundOnSlot(i, sound) && mixerBackend()) mixerVolume(i, slot.volume);
+        }
+    }
 }
 
 void setChannelVolume(Channel channel, float volume) {
@@ -242,6 +307,7 @@ void stopChannel(Channel channel) {
         mixerStop(index);
     }
     slots[index].silentActive = false;
+    slots[index].awaiting = false;
 }
 
 bool channelPlaying(Channel channel) {

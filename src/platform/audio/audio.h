@@ -27,3 +27,9 @@ float soundSeconds(Sound* sound);      // length of one pass, for tests and tool
 // where the sounds are. Kept across device changes.
 void setSoundMuted(bool muted);
 bool soundMuted();
+
+// Files that arrive after start-up (the browser fetches most sounds once the title is up). A
+// sound loaded before its file is there loads empty; a channel started on it meanwhile waits,
+// counting as playing, and sounds from the moment the file arrives (a stopped one never does).
+void expectSoundFile(const std::string& name);
+void soundFileArrived(const std::string& name);  // its bytes are in the file store now

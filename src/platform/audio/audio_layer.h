@@ -49,7 +49,8 @@ struct Sound {
     EmbeddedFile source{};             // mixer backend: the file, for a decode after loading
     std::atomic<bool> pending{false};  // mixer backend: queued for decoding, chunk not made yet
     bool loops = false;
-    double seconds = 0;  // length of one pass
+    bool awaited = false;  // its file has not arrived yet (see expectSoundFile)
+    double seconds = 0;    // length of one pass
     size_t bytes = 0;    // decoded bytes held
 };
 
@@ -62,6 +63,7 @@ std::vector<std::string> mixerDrivers();
 bool mixerOpen(const std::string& name);
 void mixerClose();
 Sound* mixerLoad(const EmbeddedFile& file);
+bool mixerLoadInto(Sound* sound, const EmbeddedFile& file);  // an empty sound; false when refused
 void mixerFree(Sound* sound);
 // A decode still pending is done (decode) or dropped; one the worker has is waited for.
 void mixerFinishDecoding(Sound* sound, bool decode);

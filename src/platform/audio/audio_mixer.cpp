@@ -508,24 +508,21 @@ void mixerClose() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Sound* mixerLoad(const EmbeddedFile& file) {
+bool mixerLoadInto(Sound* sound, const EmbeddedFile& file) {
     if (file.data == nullptr || file.length <= 0) {
-        return nullptr;
+        return false;
     }
-    Sound* sound = new Sound;
     sound->source = file;
     if (isOggFile(file)) {
         if (!loadOggSeconds(file, sound->seconds)) {
-            delete sound;
-            return nullptr;
+            return false;
         }
         defer(sound);
-        return sound;
+        return true;
     }
     decodeNow(sound);
     if (sound->chunk == nullptr) {
-        delete sound;
-        return nullptr;
+        return false;
     }
     int rate = 0;
     int channels = 0;
@@ -533,6 +530,15 @@ Sound* mixerLoad(const EmbeddedFile& file) {
     Mix_QuerySpec(&rate, &format, &channels);
     double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
     sound->seconds = rate > 0 && frameBytes > 0 ? sound->chunk->alen / frameBytes / rate : 0.0;
+    return true;
+}
+
+Sound* mixerLoad(const EmbeddedFile& file) {
+    Sound* sound = new Sound;
+    if (!mixerLoadInto(sound, file)) {
+        delete sound;
+        return nullptr;
+    }
     return sound;
 }
 

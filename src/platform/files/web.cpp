@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/files/files_internal.h"
+#include "platform/platform.h"
 
 const char* webAppDir() { return "/fangorama"; }  // mounted by web/storage.js
 
