@@ -231,7 +231,8 @@ sed -e "s/@WASM_SIZE@/$(stat -c %s dist/web/fangorama.wasm)/" -e "s/@LATE_FILES@
     >dist/web/index.html
 # The installed web app's icons, drawn from the game's art as the desktop's are.
 /usr/bin/python3 tools/assetgen/make_icons.py --out build-web/icons >/dev/null
-cp build-web/icons/fangorama-192.png build-web/icons/fangorama-512.png dist/web/icons/
+cp build-web/icons/fangorama-48.png build-web/icons/fangorama-192.png build-web/icons/fangorama-512.png \
+    dist/web/icons/
 # The service worker caches every file of this release under a name made from their contents:
 # any change makes a new release, which replaces the old cache on a later visit.
 files=$(cd dist/web && find . -type f | sed 's|^\./||' | LC_ALL=C sort)

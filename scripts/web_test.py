@@ -258,9 +258,10 @@ PHONE_UPRIGHT = dict(width=390, height=844, deviceScaleFactor=3, mobile=True,
                      screenOrientation=dict(type='portraitPrimary', angle=0))
 
 
-def hold_and_watch(page, press, release, seconds=1.2):
-    """Holds Right, Jump and Fire together (press), releases them (release), and returns what
-    changed: how far the player went ahead, how high he rose, how much mud he threw."""
+def hold_and_watch(page, press, release, jump_again, seconds=1.2):
+    """Holds Right, Jump and Fire together (press), jumps again halfway (a jump asked for in the
+    air does nothing), releases them (release), and returns what changed: how far the player went
+    ahead, how high he rose, how much mud he threw."""
     # A life lost meanwhile is continued; the player drops back (Left) to push ahead from.
     page.wait_for("fangorama.runValues().dying === 0 && fangorama.runValues().gameOver === 0 || "
                   "(k = fangorama.mode === 3 ? 13 : 32, Module._fangorama_touch_key(k, 1), "
@@ -271,9 +272,13 @@ def hold_and_watch(page, press, release, seconds=1.2):
     before = page.eval('fangorama.runValues()')
     press()
     lowest = before['playerY']
-    end = time.time() + seconds
-    while time.time() < end:
+    start = time.time()
+    again = False
+    while time.time() < start + seconds:
         lowest = min(lowest, page.eval('fangorama.runValues().playerY'))
+        if not again and time.time() > start + seconds / 2:
+            jump_again()
+            again = True
         time.sleep(0.03)
     release()
     page.pump(0.3)
@@ -329,7 +334,12 @@ def phone_test(browser, url, out, results, failures):
     def touches_up():
         page.touch('touchEnd', [])
 
-    by_touch = hold_and_watch(page, touches_down, touches_up)
+    def touch_jump_again():
+        page.touch('touchMove', [right, fire, (422, 100)])  # off the control and back
+        page.pump(0.1)
+        page.touch('touchMove', [right, fire, jump])
+
+    by_touch = hold_and_watch(page, touches_down, touches_up, touch_jump_again)
     page.pump(1.0)
 
     def keys_down():
@@ -340,7 +350,12 @@ def phone_test(browser, url, out, results, failures):
         for k in ('ArrowRight', 'ArrowUp', ' '):
             page.key(k, False)
 
-    by_keys = hold_and_watch(page, keys_down, keys_up)
+    def key_jump_again():
+        page.key('ArrowUp', False)
+        page.pump(0.1)
+        page.key('ArrowUp', True)
+
+    by_keys = hold_and_watch(page, keys_down, keys_up, key_jump_again)
     results['phone_touch_vs_keys'] = [by_touch, by_keys]
     for what, change in (('touches', by_touch), ('keys', by_keys)):
         if change['ahead'] <= 0 or change['rose'] < 20 or change['mud_thrown'] <= 0:
@@ -360,7 +375,12 @@ def phone_test(browser, url, out, results, failures):
         for b in (0, 2, 15):
             page.eval('mockPad.press(%d, false)' % b)
 
-    by_pad = hold_and_watch(page, pad_down, pad_up)
+    def pad_jump_again():
+        page.eval('mockPad.press(0, false)')
+        page.pump(0.1)
+        page.eval('mockPad.press(0, true)')
+
+    by_pad = hold_and_watch(page, pad_down, pad_up, pad_jump_again)
     results['phone_pad'] = by_pad
     if by_pad['ahead'] <= 0 or by_pad['rose'] < 20 or by_pad['mud_thrown'] <= 0:
         failures.append('the pad did not push, jump and throw: %s' % by_pad)
@@ -404,7 +424,11 @@ def offline_test(browser, server, dist, url, out, results, failures):
     page.screenshot(os.path.join(out, 'offline.png'))
     results['offline_reload'] = 'played'
 
-    # A new release: the same files, another version of the worker.
+    # A new release: the same files, another version of the worker. It takes over once no page
+    # of the old release is open: the other tabs leave the game.
+    for other in browser.pages:
+        if other is not page:
+            other.call('Page.navigate', url='about:blank')
     release = tempfile.mkdtemp(prefix='fangorama-release-')
     shutil.copytree(dist, release, dirs_exist_ok=True)
     worker = open(os.path.join(release, 'sw.js')).read().replace("'fangorama-", "'fangorama-next-")
@@ -415,12 +439,16 @@ def offline_test(browser, server, dist, url, out, results, failures):
         f.write(worker)
     server = start_server(release, port)
     try:
-        for _ in range(2):  # the visit that finds the release, then the one it serves
-            page.call('Page.navigate', url='about:blank')
-            page.pump(0.5)
-            page.call('Page.navigate', url=url)
-            page.wait_for("window.fangorama && fangorama.state() === 'ready'", 120, 'the game again')
-            page.pump(2.0)
+        # The visit that finds the release (it installs in the background), then the next.
+        page.call('Page.navigate', url=url)
+        page.wait_for("window.fangorama && fangorama.state() === 'ready'", 120, 'the game again')
+        page.wait_for("navigator.serviceWorker.getRegistration().then(function (r) { "
+                      "window.waitingWorker = !!(r && r.waiting); }), window.waitingWorker", 60,
+                      'the new release to install')
+        page.call('Page.navigate', url='about:blank')
+        page.pump(1.0)
+        page.call('Page.navigate', url=url)
+        page.wait_for("window.fangorama && fangorama.state() === 'ready'", 120, 'the new release')
         page.wait_for("caches.keys().then(function (k) { window.cacheNames = k; }), "
                       "window.cacheNames && window.cacheNames.length === 1 && "
                       "window.cacheNames[0].indexOf('fangorama-next-') === 0", 60,
