@@ -26,8 +26,6 @@ std::vector<ReplayEvent> passEvents;
 void collectEvent(int key, bool down) { passEvents.push_back({key < 0 ? -1 : key, down}); }
 
 #ifdef __EMSCRIPTEN__
-// In the browser the page owns the loop: the browser calls one pass per display refresh (its
-// animation frame, as vsync paces the desktop loop) and gets control back between passes.
 // What a tap means to the page: 0 title (start), 1 play, 2 a life lost (continue), 3 game over
 // (start again).
 int pageMode() {
@@ -39,6 +37,8 @@ int pageMode() {
 bool wasPaused = false;
 std::string runValues;
 
+// In the browser the page owns the loop: the browser calls one pass per display refresh (its
+// animation frame, as vsync paces the desktop loop) and gets control back between passes.
 void browserPass() {
     bool going = framePass();
     // A page may be closed while it stands paused: a record not saved yet is saved as the pause

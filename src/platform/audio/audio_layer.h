@@ -51,7 +51,7 @@ struct Sound {
     bool loops = false;
     bool awaited = false;  // its file has not arrived yet (see expectSoundFile)
     double seconds = 0;    // length of one pass
-    size_t bytes = 0;    // decoded bytes held
+    size_t bytes = 0;      // decoded bytes held
 };
 
 // Start-up (see decodeSoundsAhead): these Ogg files decoded ahead, every other embedded one
