@@ -1,12 +1,7 @@
 #!/usr/bin/python3
-<<<<<<< HEAD
-"""Writes the desktop icons (hicolor theme, 32 to 256 px, and fangorama.ico for Windows, 16 to
-256 px) into a folder from the game's own art: Rororu on his beast, taken from
-=======
 """Writes the desktop icons (hicolor theme, 32 to 256 px; 192 and 512 px for the browser's
-manifest) into a folder from the game's own art: Rororu on his beast, taken from
->>>>>>> 9a6f09b (Browser: touch controls and the phone's page (turn hint, full screen, no scroll or zoom), Escape pauses, manifest and service worker for offline play, the headless runner under Node playing the Linux runner's replays)
-data/rororu_anim.png, on a night-sky tile.
+manifest; fangorama.ico for Windows, 16 to 256 px) into a folder from the game's own art:
+Rororu on his beast, taken from data/rororu_anim.png, on a night-sky tile.
 
     /usr/bin/python3 tools/assetgen/make_icons.py --out build/icons
 
@@ -28,11 +23,8 @@ from art.outlines import ROOT  # noqa: E402
 from make_art import CATALOGUE  # noqa: E402
 
 SIZES = (32, 48, 64, 128, 256)
-<<<<<<< HEAD
 ICO_SIZES = (16, 24, 32, 48, 64, 128, 256)  # what Explorer, the taskbar and the Start menu ask for
-=======
 WEB_SIZES = (192, 512)  # the browser build's web app manifest
->>>>>>> 9a6f09b (Browser: touch controls and the phone's page (turn hint, full screen, no scroll or zoom), Escape pauses, manifest and service worker for offline play, the headless runner under Node playing the Linux runner's replays)
 SHEET = "rororu_anim.png"
 CELL = 1  # a running pose reads best at small sizes
 
@@ -130,13 +122,9 @@ def ico_bytes(pictures):
 
 def outputs(data_dir):
     rider = rider_cell(data_dir)
-<<<<<<< HEAD
-    files = {"fangorama-%d.png" % size: common.png_bytes(icon(size, rider)) for size in SIZES}
+    files = {"fangorama-%d.png" % size: common.png_bytes(icon(size, rider)) for size in SIZES + WEB_SIZES}
     files["fangorama.ico"] = ico_bytes([icon(size, rider) for size in ICO_SIZES])
     return files
-=======
-    return {"fangorama-%d.png" % size: icon(size, rider) for size in SIZES + WEB_SIZES}
->>>>>>> 9a6f09b (Browser: touch controls and the phone's page (turn hint, full screen, no scroll or zoom), Escape pauses, manifest and service worker for offline play, the headless runner under Node playing the Linux runner's replays)
 
 
 def main():
