@@ -174,7 +174,15 @@ class Page:
             time.sleep(0.05)
 
     def eval(self, expression, wait=False):
-        result = self.call('Runtime.evaluate', expression=expression, returnByValue=True, awaitPromise=wait)
+        for attempt in range(20):
+            try:
+                result = self.call('Runtime.evaluate', expression=expression, returnByValue=True,
+                                   awaitPromise=wait)
+                break
+            except RuntimeError as e:  # a navigation under way: ask the new page
+                if 'navigated or closed' not in str(e) or attempt == 19:
+                    raise
+                time.sleep(0.1)
         if 'exceptionDetails' in result:
             raise RuntimeError('%s: %s' % (expression, result['exceptionDetails'].get('text')))
         return result['result'].get('value')
@@ -258,7 +266,17 @@ PHONE_UPRIGHT = dict(width=390, height=844, deviceScaleFactor=3, mobile=True,
                      screenOrientation=dict(type='portraitPrimary', angle=0))
 
 
-def hold_and_watch(page, press, release, jump_again, seconds=1.2):
+def hold_and_watch(page, press, release, jump_again):
+    """hold_once, tried again when the player lost a life meanwhile (a hazard, not the controls)."""
+    for _ in range(3):
+        lives = page.eval('fangorama.runValues().lives')
+        change = hold_once(page, press, release, jump_again)
+        if page.eval('fangorama.runValues().dying === 0 && fangorama.runValues().lives === %d' % lives):
+            break
+    return change
+
+
+def hold_once(page, press, release, jump_again, seconds=1.2):
     """Holds Right, Jump and Fire together (press), jumps again halfway (a jump asked for in the
     air does nothing), releases them (release), and returns what changed: how far the player went
     ahead, how high he rose, how much mud he threw."""
