@@ -449,7 +449,7 @@ def offline_test(browser, server, dist, url, out, results, failures):
             other.call('Page.navigate', url='about:blank')
     release = tempfile.mkdtemp(prefix='fangorama-release-')
     shutil.copytree(dist, release, dirs_exist_ok=True)
-    worker = open(os.path.join(release, 'sw.js')).read().replace("'fangorama-", "'fangorama-next-")
+    worker = open(os.path.join(release, 'sw.js')).read().replace("CACHE = 'fangorama-", "CACHE = 'fangorama-next-")
     for suffix in ('', '.gz', '.br'):
         if os.path.exists(os.path.join(release, 'sw.js' + suffix)):
             os.remove(os.path.join(release, 'sw.js' + suffix))

@@ -51,20 +51,23 @@ constexpr int frameWidth = 16, frameHeight = 48;  // borders and a title bar, be
 
 bool openDesktop(int width, int height, bool fullScreen) {
 #ifdef __EMSCRIPTEN__
-    // The canvas keeps its 1366 x 768 pixels; the page scales it to fit the browser window.
+    // The canvas keeps its 1366 x 768 pixels whatever the screen; the page scales it to fit the
+    // browser window.
     Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    constexpr bool fitScreen = false;
 #else
     Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
     // The window shows with its first drawn frame, not black while the renderer comes up (2 s
     // of OpenGL under Wine).
     flags |= SDL_WINDOW_HIDDEN;
     hiddenUntilDrawn = true;
+    constexpr bool fitScreen = true;
 #endif
     // A window that fits the screen's free area with its frame, centred there.
     WindowSize size{width, height};
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     SDL_Rect area;
-    if (!fullScreen && SDL_GetDisplayUsableBounds(0, &area) == 0) {
+    if (!fullScreen && fitScreen && SDL_GetDisplayUsableBounds(0, &area) == 0) {
         size = fitWindow(width, height, area.w, area.h);
         x = area.x + (area.w - size.width) / 2;
         y = area.y + std::max(frameHeight - frameWidth / 2, (area.h - size.height + frameHeight) / 2);
