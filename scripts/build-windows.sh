@@ -17,9 +17,9 @@ root=$PWD
 . scripts/deps/debian-source.sh
 
 packages=(
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build pkg-config zip
-  dpkg-dev libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libvorbis-dev
-  nsis python3 python3-cairo python3-numpy python3-fonttools  # the installer; the icon is drawn from the game's art
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build pkg-config zip
+    dpkg-dev libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libvorbis-dev
+    nsis python3 python3-cairo python3-numpy python3-fonttools # the installer; the icon is drawn from the game's art
 )
 deps_install_packages "${packages[@]}"
 
@@ -29,11 +29,14 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 # The same optimisation as the Linux build, so both compile the game's arithmetic alike.
 cmake -S . -B build-windows/game -G Ninja -Wno-dev \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DFANGORAMA_WIN_PREFIX="$prefix" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFANGORAMA_TESTS=OFF -DFANGORAMA_BENCH=OFF \
-  -DFANGORAMA_WERROR="${FANGORAMA_WERROR:-OFF}" \
-  "${launcher[@]}" >build-windows/configure.log ||
-  { cat build-windows/configure.log >&2; exit 1; }
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DFANGORAMA_WIN_PREFIX="$prefix" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFANGORAMA_TESTS=OFF -DFANGORAMA_BENCH=OFF \
+    -DFANGORAMA_WERROR="${FANGORAMA_WERROR:-OFF}" \
+    "${launcher[@]}" >build-windows/configure.log ||
+    {
+        cat build-windows/configure.log >&2
+        exit 1
+    }
 cmake --build build-windows/game -j "${FANGORAMA_JOBS:-$(nproc)}"
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/game/CMakeCache.txt)
@@ -41,7 +44,7 @@ name=fangorama-$version-win64
 stage=build-windows/$name
 rm -rf "$stage" && mkdir -p "$stage/licenses" dist
 for exe in fangorama fangorama-sim; do
-  x86_64-w64-mingw32-strip -o "$stage/$exe.exe" "build-windows/game/$exe.exe"
+    x86_64-w64-mingw32-strip -o "$stage/$exe.exe" "build-windows/game/$exe.exe"
 done
 cp "$prefix"/licenses/* "$stage/licenses/"
 # The threads library of the MinGW-w64 runtime is linked in too.
@@ -55,6 +58,9 @@ echo "build-windows: dist/$name.zip ($(du -k "dist/$name.zip" | cut -f1) KiB)"
 setup=$name-setup.exe
 rm -rf build-windows/installer "dist/$setup"
 (cd build-windows/game && cpack -G NSIS -B "$root/build-windows/installer" >"$root/build-windows/cpack.log") ||
-  { cat build-windows/cpack.log >&2; exit 1; }
+    {
+        cat build-windows/cpack.log >&2
+        exit 1
+    }
 mv "build-windows/installer/$setup" dist/
 echo "build-windows: dist/$setup ($(du -k "dist/$setup" | cut -f1) KiB)"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --assets
-py=/usr/bin/python3  # Debian's own interpreter: it sees python3-cairo and python3-numpy
+py=/usr/bin/python3 # Debian's own interpreter: it sees python3-cairo and python3-numpy
 
 status=0
 start=$SECONDS
@@ -30,7 +30,10 @@ for file in "$scratch"/*; do
 done
 # A sound in data/ the generator no longer makes is stale too.
 for file in data/*.wav data/*.ogg; do
-    [ -e "$scratch/$(basename "$file")" ] || { echo "not generated: $(basename "$file")"; status=1; }
+    [ -e "$scratch/$(basename "$file")" ] || {
+        echo "not generated: $(basename "$file")"
+        status=1
+    }
 done
 echo "check-assets: $made sounds rebuilt and compared in $((SECONDS - start)) s"
 [ $status = 0 ] || echo "check-assets: data/ is not what tools/assetgen makes; run the generators and commit" >&2

@@ -21,17 +21,20 @@ run() {
     for side in old new; do
         local dir="$work/$side/$name"
         mkdir -p "$dir"
-        rm -rf "$work/app" && mkdir "$work/app"  # the same empty app folder for both
+        rm -rf "$work/app" && mkdir "$work/app" # the same empty app folder for both
         local sim=$old
         [ "$side" = new ] && sim=$new
         # File names are given whole ('@' stands for this side's folder): older builds wrote
         # relative ones into the app folder.
         local args=("${@//@/$dir}")
-        (cd "$dir" && "$sim" --appdir "$work/app" "${args[@]}" >out.json 2>err.txt; echo "exit $?" >>out.json)
+        (
+            cd "$dir" && "$sim" --appdir "$work/app" "${args[@]}" >out.json 2>err.txt
+            echo "exit $?" >>out.json
+        )
     done
 }
 
-skip4='--key 60:press:i --key 62:press:i --key 64:press:i --key 66:press:i'
+skip4=(--key 60:press:i --key 62:press:i --key 64:press:i --key 66:press:i)
 for seed in $seeds; do
     run "auto$seed" --seed "$seed" --autoplay --noise 30 --frames "$frames" --no-draw --record @/run.replay \
         --snapshot 1200:@/a.png --snapshot 9000:@/b.png
@@ -41,9 +44,9 @@ run title --seed 5 --frames 120 --snapshot 0:@/title.png --snapshot 100:@/title2
 run idle --seed 4 --skip-title --frames 1500 --no-draw --snapshot 300:@/l1.png --snapshot 700:@/l1b.png \
     --snapshot 1000:@/d1.png --snapshot 1400:@/d2.png
 # Level skips: four presses of I each end a level; autoplay plays on from levels 3 and 5.
-run level3 --seed 9 --skip-title --autoplay $skip4 --key 600:press:i --key 602:press:i \
+run level3 --seed 9 --skip-title --autoplay "${skip4[@]}" --key 600:press:i --key 602:press:i \
     --key 604:press:i --key 606:press:i --frames 2400 --no-draw --snapshot 1000:@/l3a.png --snapshot 2000:@/l3b.png
-run level5 --seed 10 --skip-title --autoplay $skip4 --key 600:press:i --key 602:press:i \
+run level5 --seed 10 --skip-title --autoplay "${skip4[@]}" --key 600:press:i --key 602:press:i \
     --key 604:press:i --key 606:press:i --key 1100:press:i --key 1102:press:i --key 1104:press:i \
     --key 1106:press:i --key 1600:press:i --key 1602:press:i --key 1604:press:i --key 1606:press:i \
     --frames 4000 --no-draw --snapshot 1800:@/l5a.png --snapshot 2300:@/l5b.png --snapshot 2480:@/l5d.png --snapshot 3900:@/l5c.png
@@ -61,8 +64,11 @@ for dir in "$work"/old/*/; do
             status=1
         fi
     done
-    [ "$(ls "$dir" | wc -l)" = "$(ls "$work/new/$name" | wc -l)" ] || { echo "DIFFERS: $name file list"; status=1; }
+    [ "$(find "$dir" -mindepth 1 | wc -l)" = "$(find "$work/new/$name" -mindepth 1 | wc -l)" ] || {
+        echo "DIFFERS: $name file list"
+        status=1
+    }
 done
 n=$(find "$work/old" -type f | wc -l)
-[ $status = 0 ] && echo "identical: $n files from $(ls "$work/old" | wc -l) scenarios"
+[ $status = 0 ] && echo "identical: $n files from $(find "$work/old" -mindepth 1 -maxdepth 1 | wc -l) scenarios"
 exit $status

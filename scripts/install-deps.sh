@@ -3,19 +3,19 @@
 # Idempotent and quiet when everything is already there. Run as root (or with sudo).
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libvorbis-dev
-  libgtest-dev libbenchmark-dev
-  xvfb xdotool x11-apps
-  dpkg-dev file  # the README's package command: CPack looks up the libraries' packages with them
-  python3 python3-cairo python3-numpy python3-fonttools  # the build draws the desktop icons with the game's art and font
+    cmake ninja-build g++ pkg-config
+    libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libvorbis-dev
+    libgtest-dev libbenchmark-dev
+    xvfb xdotool x11-apps
+    dpkg-dev file                                         # the README's package command: CPack looks up the libraries' packages with them
+    python3 python3-cairo python3-numpy python3-fonttools # the build draws the desktop icons with the game's art and font
 )
 if [ "${1:-}" = "--assets" ]; then
-  packages+=(vorbis-tools)
+    packages+=(vorbis-tools)
 fi
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 SUDO=""

@@ -19,29 +19,22 @@
 # Screenshots and logs are left in build-windows/test/. Environment: FANGORAMA_REPLAY_FRAMES
 # (length of each compared replay, default 21600 = 6 minutes), FANGORAMA_REPLAY_SEEDS.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=lib/common.sh
+. "$(dirname "$0")/lib/common.sh"
+cd "$SCRIPTS_DIR/.." || exit 1
 root=$PWD
-. scripts/deps/debian-source.sh
 linux_sim=${1:-build/fangorama-sim}
 frames=${FANGORAMA_REPLAY_FRAMES:-21600}
 seeds=${FANGORAMA_REPLAY_SEEDS:-"11 22 33"}
-TITLE="Fangorama - RAD243"
 
-fail() {
-  echo "test-windows: FAIL: $*" >&2
-  exit 1
-}
-note() { echo "test-windows: $*"; }
+need_packages wine wine64 xvfb xdotool x11-apps unzip python3 icoutils || die "could not install the tools"
 
-packages=(wine wine64 xvfb xdotool x11-apps unzip python3 icoutils)
-deps_install_packages "${packages[@]}" || fail "could not install ${packages[*]}"
-
-zip=$(ls -t "$root"/dist/fangorama-*-win64.zip 2>/dev/null | head -n1)
-[ -n "$zip" ] || fail "no dist/fangorama-*-win64.zip (run scripts/build-windows.sh first)"
+zip=$(find "$root/dist" -maxdepth 1 -name "fangorama-*-win64.zip" -printf "%T@ %p\n" 2>/dev/null | sort -rn | head -n1 | cut -d" " -f2-)
+[ -n "$zip" ] || die "no dist/fangorama-*-win64.zip (run scripts/build-windows.sh first)"
 setup=${zip%.zip}-setup.exe
-[ -f "$setup" ] || fail "no ${setup#$root/} beside the zip (run scripts/build-windows.sh first)"
+[ -f "$setup" ] || die "no ${setup#"$root"/} beside the zip (run scripts/build-windows.sh first)"
 version=$(basename "$zip" | sed 's/^fangorama-\(.*\)-win64\.zip$/\1/')
-[ -x "$linux_sim" ] || fail "'$linux_sim' is not the Linux fangorama-sim (build it first)"
+[ -x "$linux_sim" ] || die "'$linux_sim' is not the Linux fangorama-sim (build it first)"
 linux_sim=$(cd "$(dirname "$linux_sim")" && pwd)/$(basename "$linux_sim")
 
 out=$root/build-windows/test
@@ -49,41 +42,41 @@ rm -rf "$out" && mkdir -p "$out"
 work=$(mktemp -d /tmp/fangorama-wine.XXXXXX)
 XVFB_PID="" GAME_PID=""
 cleanup() {
-  [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-unzip -q "$zip" -d "$work" || fail "cannot unpack $zip"
+unzip -q "$zip" -d "$work" || die "cannot unpack $zip"
 game=$(ls -d "$work"/fangorama-*-win64)
 for f in fangorama.exe fangorama-sim.exe README.txt; do
-  [ -f "$game/$f" ] || fail "$f is missing from $zip"
+    [ -f "$game/$f" ] || die "$f is missing from $zip"
 done
-note "${zip#$root/}: $(du -k "$zip" | cut -f1) KiB"
+note "${zip#"$root"/}: $(du -k "$zip" | cut -f1) KiB"
 unzip -l "$zip" | sed 's/^/  /'
 
 # ---- 0. the executables' resources ----------------------------------------------------------
 for exe in fangorama fangorama-sim; do
-  file=$game/$exe.exe
-  wrestool -x -t14 "$file" >"$work/$exe.ico" 2>/dev/null && [ -s "$work/$exe.ico" ] || fail "$exe.exe has no icon"
-  sizes=$(icotool -l "$work/$exe.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' ')
-  [ "$sizes" = "16 24 32 48 64 128 256 " ] || fail "$exe.exe: icon sizes '$sizes', not 16 to 256"
-  wrestool -x --raw -t16 "$file" >"$work/$exe.version" 2>/dev/null || fail "$exe.exe has no version information"
-  python3 scripts/windows/readback.py version "$work/$exe.version" >"$out/$exe-version.txt" ||
-    fail "$exe.exe: unreadable version information"
-  for want in "ProductName=Fangorama" "ProductVersion=$version" "FileVersion=$version" \
-    "FixedFileVersion=$version.0" "OriginalFilename=$exe.exe"; do
-    grep -qxF "$want" "$out/$exe-version.txt" || fail "$exe.exe: no $want in $(tr '\n' ' ' <"$out/$exe-version.txt")"
-  done
-  grep -q '^LegalCopyright=Copyright' "$out/$exe-version.txt" || fail "$exe.exe: no copyright"
-  wrestool -x --raw -t24 "$file" >"$out/$exe.manifest" 2>/dev/null || fail "$exe.exe has no manifest"
-  grep -q '<dpiAwareness[^>]*>PerMonitorV2' "$out/$exe.manifest" && grep -q '<dpiAware[^>]*>true/pm<' "$out/$exe.manifest" ||
-    fail "$exe.exe: the manifest declares no per-monitor DPI awareness"
-  grep -q 'requestedExecutionLevel level="asInvoker"' "$out/$exe.manifest" || fail "$exe.exe: the manifest asks for more rights"
+    file=$game/$exe.exe
+    { wrestool -x -t14 "$file" >"$work/$exe.ico" 2>/dev/null && [ -s "$work/$exe.ico" ]; } || die "$exe.exe has no icon"
+    sizes=$(icotool -l "$work/$exe.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | tr '\n' ' ')
+    [ "$sizes" = "16 24 32 48 64 128 256 " ] || die "$exe.exe: icon sizes '$sizes', not 16 to 256"
+    wrestool -x --raw -t16 "$file" >"$work/$exe.version" 2>/dev/null || die "$exe.exe has no version information"
+    python3 scripts/windows/readback.py version "$work/$exe.version" >"$out/$exe-version.txt" ||
+        die "$exe.exe: unreadable version information"
+    for want in "ProductName=Fangorama" "ProductVersion=$version" "FileVersion=$version" \
+        "FixedFileVersion=$version.0" "OriginalFilename=$exe.exe"; do
+        grep -qxF "$want" "$out/$exe-version.txt" || die "$exe.exe: no $want in $(tr '\n' ' ' <"$out/$exe-version.txt")"
+    done
+    grep -q '^LegalCopyright=Copyright' "$out/$exe-version.txt" || die "$exe.exe: no copyright"
+    wrestool -x --raw -t24 "$file" >"$out/$exe.manifest" 2>/dev/null || die "$exe.exe has no manifest"
+    { grep -q '<dpiAwareness[^>]*>PerMonitorV2' "$out/$exe.manifest" && grep -q '<dpiAware[^>]*>true/pm<' "$out/$exe.manifest"; } ||
+        die "$exe.exe: the manifest declares no per-monitor DPI awareness"
+    grep -q 'requestedExecutionLevel level="asInvoker"' "$out/$exe.manifest" || die "$exe.exe: the manifest asks for more rights"
 done
 note "resources: icons of $sizes px, version $version, per-monitor DPI awareness in both executables"
 
@@ -91,140 +84,113 @@ note "resources: icons of $sizes px, version $version, per-monitor DPI awareness
 # No menu entries or file associations of Wine's written into the user's desktop either.
 export WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEARCH=win64
 export SDL_AUDIODRIVER=dummy
-export FANGORAMA_STARTUP_TIMES=1  # the game prints its start-up steps' times
+export FANGORAMA_STARTUP_TIMES=1 # the game prints its start-up steps' times
 t0=$SECONDS
-wineboot --init >"$out/wineboot.log" 2>&1 || fail "wineboot failed: $(tail -n 5 "$out/wineboot.log")"
+wineboot --init >"$out/wineboot.log" 2>&1 || die "wineboot failed: $(tail -n 5 "$out/wineboot.log")"
 wineserver -w
 note "Wine prefix made in $((SECONDS - t0)) s"
 
 # ---- 1. the game on a private X server ------------------------------------------------------
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" >"$out/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$out/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$out/xvfb.log"
 
-shot() {  # shot NAME: the whole screen as build-windows/test/NAME.png; fails while it is black
-  xwd -silent -root >"$work/shot.xwd" 2>/dev/null && python3 scripts/windows/screenshot.py "$work/shot.xwd" "$out/$1.png" >/dev/null
-}
-key() {  # key NAME SECONDS: holds a key, as the game reads most keys as held
-  xdotool keydown "$1"
-  sleep "$2"
-  xdotool keyup "$1"
+shot() { # shot NAME: the whole screen as build-windows/test/NAME.png; fails while it is black
+    screenshot "$out/$1.png" root
 }
 
 # start_game DIR EXE NAME: starts DIR/EXE (a Unix path) from DIR, waits for its drawn window
 # (window, build-windows/test/NAME.png) and focuses it.
 start_game() {
-  local start_ms
-  start_ms=$(date +%s%3N)
-  (cd "$1" && exec wine "$2") >"$out/$3.log" 2>&1 &
-  GAME_PID=$!
-  window=""
-  for _ in $(seq 600); do
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$out/$3.log")"
-    window=$(xdotool search --name "^${TITLE}\$" 2>/dev/null | head -n1)
-    [ -n "$window" ] && shot "$3" && break
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no drawn window titled '$TITLE' within 60 s"
-  local shown=$(($(date +%s%3N) - start_ms))
-  xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
-  sleep 1
-  note "first frame $shown ms after start (build-windows/test/$3.png); inside the game: $(tr -d '\r' <"$out/$3.log" | sed -n 's/^fangorama: start-up steps (ms): //p')"
-  shot "$3" || fail "the title screen is black"
+    local start_ms
+    start_ms=$(date +%s%3N)
+    (cd "$1" && exec wine "$2") >"$out/$3.log" 2>&1 &
+    GAME_PID=$!
+    local status=0 deadline=$((SECONDS + 60))
+    wait_for_window "$GAME_PID" 60 || status=$?
+    [ $status -ne 1 ] || die "the game ended before its window appeared: $(cat "$out/$3.log")"
+    [ $status -eq 0 ] || die "no window titled '$GAME_TITLE' within 60 s"
+    window=$WINDOW
+    until shot "$3"; do
+        [ $SECONDS -lt $deadline ] || die "the window stayed black"
+        sleep 0.1
+    done
+    local shown=$(($(date +%s%3N) - start_ms))
+    xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    sleep 1
+    note "first frame $shown ms after start (build-windows/test/$3.png); inside the game: $(tr -d '\r' <"$out/$3.log" | sed -n 's/^fangorama: start-up steps (ms): //p')"
+    shot "$3" || die "the title screen is black"
 }
-quit_game() {  # Escape; the game must end within 10 s with status 0
-  kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended early: $(cat "$out"/*.log)"
-  key Escape 0.5
-  for _ in $(seq 100); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not quit within 10 s of Escape"
-  wait "$GAME_PID"
-  local status=$?
-  GAME_PID=""
-  [ "$status" -eq 0 ] || fail "the game exited with status $status"
+quit_game() { # Escape; the game must end within 10 s with status 0
+    kill -0 "$GAME_PID" 2>/dev/null || die "the game ended early: $(cat "$out"/*.log)"
+    hold_key Escape 0.5
+    local status=0
+    wait_for_exit "$GAME_PID" 10 || status=$?
+    [ $status -ne 124 ] || die "the game did not quit within 10 s of Escape"
+    GAME_PID=""
+    [ "$status" -eq 0 ] || die "the game exited with status $status"
 }
-# The settings file: two words that decode to the same record.
-record() {
-  python3 - "$1" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-if len(data) != 8: sys.exit("settings has %d bytes, not 8" % len(data))
-w0, w1 = struct.unpack("<ii", data)
-v = w0 ^ 0x3A5C96E1
-if v < 0 or (w0 ^ 0x3A5C96E1 ^ 0x6D1B47F2) != w1: sys.exit("settings does not decode")
-print(v)
-PY
-}
-write_record() {  # write_record FILE VALUE
-  python3 -c 'import struct, sys; open(sys.argv[1], "wb").write(struct.pack("<ii", int(sys.argv[2]) ^ 0x3A5C96E1, int(sys.argv[2]) ^ 0x6D1B47F2))' "$1" "$2"
-}
+# The settings file: the record it holds, and one written as the game writes it.
+record() { /usr/bin/python3 scripts/lib/fangtest.py record "$1"; }
+write_record() { /usr/bin/python3 scripts/lib/fangtest.py record "$1" --set "$2" >/dev/null; } # FILE VALUE
 
 # Wine's own start and the loading of the executable, without the game's start-up.
 t=$(date +%s%3N)
-wine "$game/fangorama.exe" --version >"$out/version.txt" 2>&1 || fail "fangorama.exe --version failed: $(cat "$out/version.txt")"
+wine "$game/fangorama.exe" --version >"$out/version.txt" 2>&1 || die "fangorama.exe --version failed: $(cat "$out/version.txt")"
 note "Wine starts fangorama.exe --version and ends it in $(($(date +%s%3N) - t)) ms"
 
 # An old plain-text record is carried over into the settings file at start.
 printf '1234\r\n' >"$game/hiscore.txt"
 start_game "$game" fangorama.exe title
-key Return 0.3
-for i in 1 2 3 4 5 6; do
-  xdotool keydown space
-  key Up 0.3
-  sleep 1
-  xdotool keyup space
+hold_key Return 0.3
+for _ in 1 2 3 4 5 6; do
+    xdotool keydown space
+    hold_key Up 0.3
+    sleep 1
+    xdotool keyup space
 done
-shot play || fail "the game screen is black"
+shot play || die "the game screen is black"
 quit_game
-cmp -s "$out/title.png" "$out/play.png" && fail "Enter did not start a game (the screen did not change)"
-[ -f "$game/settings" ] || fail "the game wrote no settings file"
-saved=$(record "$game/settings") || fail "bad settings file"
-[ "$saved" -ge 1234 ] || fail "the settings file holds $saved, not the record 1234"
+cmp -s "$out/title.png" "$out/play.png" && die "Enter did not start a game (the screen did not change)"
+[ -f "$game/settings" ] || die "the game wrote no settings file"
+saved=$(record "$game/settings") || die "bad settings file"
+[ "$saved" -ge 1234 ] || die "the settings file holds $saved, not the record 1234"
 for report in resources_debug.txt audio_debug.txt; do
-  [ -s "$game/$report" ] || fail "the game wrote no $report"
+    [ -s "$game/$report" ] || die "the game wrote no $report"
 done
 note "game: title, play and quit passed; record $saved kept in the settings file"
 
 # ---- 1b. the installer ----------------------------------------------------------------------
-unix_path() {  # C:\x\y -> the same file under the prefix
-  local p=${1//\\//}
-  echo "$WINEPREFIX/drive_c/${p#[Cc]:/}"
+unix_path() { # C:\x\y -> the same file under the prefix
+    local p=${1//\\//}
+    echo "$WINEPREFIX/drive_c/${p#[Cc]:/}"
 }
 uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Fangorama'
-reg_value() {  # reg_value NAME: the value in the game's uninstall entry, empty when missing
-  wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 \{1,\}REG_[A-Z_]* \{1,\}//p"
+reg_value() { # reg_value NAME: the value in the game's uninstall entry, empty when missing
+    wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 \{1,\}REG_[A-Z_]* \{1,\}//p"
 }
 install_game() {
-  timeout 120 wine "$setup" /S >"$out/setup.log" 2>&1 || fail "the silent install failed: $(cat "$out/setup.log")"
+    timeout 120 wine "$setup" /S >"$out/setup.log" 2>&1 || die "the silent install failed: $(cat "$out/setup.log")"
 }
 install_game
 profile=$(find "$WINEPREFIX/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n1)
 appdata=$profile/AppData/Roaming/Fangorama
 lnk="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Fangorama.lnk"
-[ -f "$lnk" ] || fail "no Start menu shortcut (Programs/Fangorama.lnk): $(find "$profile" -name '*.lnk')"
-python3 scripts/windows/readback.py shortcut "$lnk" >"$out/shortcut.txt" || fail "unreadable shortcut"
+[ -f "$lnk" ] || die "no Start menu shortcut (Programs/Fangorama.lnk): $(find "$profile" -name '*.lnk')"
+python3 scripts/windows/readback.py shortcut "$lnk" >"$out/shortcut.txt" || die "unreadable shortcut"
 target=$(sed -n 's/^Target=//p' "$out/shortcut.txt")
 installed=$(dirname "$(unix_path "$target")")
 [ "$installed" = "$profile/AppData/Local/Programs/Fangorama" ] ||
-  fail "the shortcut starts '$target', not fangorama.exe in %LOCALAPPDATA%\\Programs\\Fangorama"
-grep -qi '^Icon=.*fangorama\.exe$' "$out/shortcut.txt" || fail "the shortcut has not the game's icon: $(cat "$out/shortcut.txt")"
+    die "the shortcut starts '$target', not fangorama.exe in %LOCALAPPDATA%\\Programs\\Fangorama"
+grep -qi '^Icon=.*fangorama\.exe$' "$out/shortcut.txt" || die "the shortcut has not the game's icon: $(cat "$out/shortcut.txt")"
 for f in fangorama.exe README.txt installed.txt Uninstall.exe licenses/libsdl2-LICENSE.txt; do
-  [ -f "$installed/$f" ] || fail "$f was not installed: $(ls -R "$installed")"
+    [ -f "$installed/$f" ] || die "$f was not installed: $(ls -R "$installed")"
 done
 : >"$out/registry.txt"
 for name in DisplayName DisplayVersion Publisher DisplayIcon InstallLocation UninstallString QuietUninstallString EstimatedSize; do
-  value=$(reg_value "$name")
-  [ -n "$value" ] || fail "the uninstall entry has no $name: $(wine reg query "$uninstall_key" 2>&1 | tr -d '\r')"
-  echo "$name = $value" >>"$out/registry.txt"
+    value=$(reg_value "$name")
+    [ -n "$value" ] || die "the uninstall entry has no $name: $(wine reg query "$uninstall_key" 2>&1 | tr -d '\r')"
+    echo "$name = $value" >>"$out/registry.txt"
 done
-[ "$(reg_value DisplayVersion)" = "$version" ] || fail "the uninstall entry says version $(reg_value DisplayVersion)"
+[ "$(reg_value DisplayVersion)" = "$version" ] || die "the uninstall entry says version $(reg_value DisplayVersion)"
 note "installer: $(du -k "$setup" | cut -f1) KiB; files, shortcut and uninstall entry in place:"
 sed 's/^/  /' "$out/registry.txt"
 
@@ -233,36 +199,36 @@ mkdir -p "$appdata"
 write_record "$appdata/settings" 4321
 start_game "$(unix_path "$(sed -n 's/^WorkingDir=//p' "$out/shortcut.txt")")" "$target" installed-title
 quit_game
-[ "$(record "$appdata/settings")" = 4321 ] || fail "the installed game did not keep the record 4321 in %APPDATA%\\Fangorama"
-[ -s "$appdata/resources_debug.txt" ] || fail "the installed game wrote no reports into %APPDATA%\\Fangorama"
-leftovers=$(ls "$installed" | grep -E '^(settings|hiscore\.txt|.*_debug\.txt)$')
-[ -z "$leftovers" ] || fail "the installed game wrote $leftovers into its program folder"
+[ "$(record "$appdata/settings")" = 4321 ] || die "the installed game did not keep the record 4321 in %APPDATA%\\Fangorama"
+[ -s "$appdata/resources_debug.txt" ] || die "the installed game wrote no reports into %APPDATA%\\Fangorama"
+leftovers=$(find "$installed" -maxdepth 1 \( -name settings -o -name hiscore.txt -o -name '*_debug.txt' \) -printf '%f ')
+[ -z "$leftovers" ] || die "the installed game wrote $leftovers into its program folder"
 
 # The silent uninstall (the entry's own command) removes the program, the shortcut and the entry.
-uninstall=$(reg_value QuietUninstallString)  # "C:\...\Uninstall.exe" /S
+uninstall=$(reg_value QuietUninstallString) # "C:\...\Uninstall.exe" /S
 uninstaller=${uninstall#\"}
 uninstaller=${uninstaller%%\"*}
 # shellcheck disable=SC2086  # the arguments are words
-timeout 60 wine "$uninstaller" ${uninstall##*\"} >"$out/uninstall.log" 2>&1 || fail "the silent uninstall failed: $(cat "$out/uninstall.log")"
-timeout 60 wineserver -w || fail "the uninstaller did not end within 60 s"  # it goes on in a copy of itself
-[ -e "$installed" ] && fail "the uninstall left the program folder: $(ls -R "$installed")"
-[ -e "$lnk" ] && fail "the uninstall left the Start menu shortcut"
-wine reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall left the entry in Apps & features"
-[ "$(record "$appdata/settings")" = 4321 ] || fail "the uninstall did not leave the record in %APPDATA%\\Fangorama"
+timeout 60 wine "$uninstaller" ${uninstall##*\"} >"$out/uninstall.log" 2>&1 || die "the silent uninstall failed: $(cat "$out/uninstall.log")"
+timeout 60 wineserver -w || die "the uninstaller did not end within 60 s" # it goes on in a copy of itself
+[ -e "$installed" ] && die "the uninstall left the program folder: $(ls -R "$installed")"
+[ -e "$lnk" ] && die "the uninstall left the Start menu shortcut"
+wine reg query "$uninstall_key" >/dev/null 2>&1 && die "the uninstall left the entry in Apps & features"
+[ "$(record "$appdata/settings")" = 4321 ] || die "the uninstall did not leave the record in %APPDATA%\\Fangorama"
 note "uninstaller: program, shortcut and entry removed, the record 4321 left in %APPDATA%\\Fangorama"
 
 # Reinstalled, on a display scaled to 150 %: the game finds the record and its window fits.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||
-  fail "cannot set the display scaling"
+    die "cannot set the display scaling"
 install_game
 rm -f "$appdata/resources_debug.txt"
 start_game "$installed" fangorama.exe installed-title-150
 eval "$(xdotool getwindowgeometry --shell "$window")"
 note "window at 150 %: ${WIDTH}x${HEIGHT} on the 1600x900 screen"
-[ "$WIDTH" -le 1600 ] && [ "$HEIGHT" -le 900 ] || fail "at 150 % the window (${WIDTH}x${HEIGHT}) does not fit the screen"
+{ [ "$WIDTH" -le 1600 ] && [ "$HEIGHT" -le 900 ]; } || die "at 150 % the window (${WIDTH}x${HEIGHT}) does not fit the screen"
 quit_game
-[ -s "$appdata/resources_debug.txt" ] || fail "the reinstalled game did not use %APPDATA%\\Fangorama"
-[ "$(record "$appdata/settings")" = 4321 ] || fail "the reinstalled game lost the record 4321"
+[ -s "$appdata/resources_debug.txt" ] || die "the reinstalled game did not use %APPDATA%\\Fangorama"
+[ "$(record "$appdata/settings")" = 4321 ] || die "the reinstalled game lost the record 4321"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 timeout 60 wine "$installed/Uninstall.exe" /S >/dev/null 2>&1
 timeout 60 wineserver -w
@@ -272,26 +238,26 @@ note "reinstall: the record found in %APPDATA%\\Fangorama"
 # ---- 2. a record replaced in place by the headless runner ----------------------------------
 winpath() { echo "Z:$1"; }
 mkdir -p "$work/appdir"
-python3 -c 'import struct; open("'"$work/appdir/settings"'","wb").write(struct.pack("<ii", 0x3A5C96E1, 0x6D1B47F2))'
-echo left >"$work/appdir/.settings-Ab12Cd"  # the temporary file of a copy killed mid-save
+write_record "$work/appdir/settings" 0
+echo left >"$work/appdir/.settings-Ab12Cd" # the temporary file of a copy killed mid-save
 wine "$game/fangorama-sim.exe" --seed 22 --autoplay --frames 7200 --no-draw --appdir "$(winpath "$work/appdir")" \
-  >"$out/record.json" 2>"$out/record.log" || fail "fangorama-sim.exe failed: $(cat "$out/record.log")"
+    >"$out/record.json" 2>"$out/record.log" || die "fangorama-sim.exe failed: $(cat "$out/record.log")"
 best=$(tr -d '\r' <"$out/record.json" | sed -n 's/.*"hiScore":\([0-9]*\).*/\1/p')
-saved=$(record "$work/appdir/settings") || fail "bad settings file after the runner"
-[ -n "$best" ] && [ "$best" -gt 0 ] || fail "the automated player scored nothing: $(cat "$out/record.json")"
-[ "$saved" = "$best" ] || fail "the settings file holds $saved, the run's record is $best"
-ls -A "$work/appdir" | grep -q '^\.settings-' && fail "a temporary record file was left behind"
+saved=$(record "$work/appdir/settings") || die "bad settings file after the runner"
+{ [ -n "$best" ] && [ "$best" -gt 0 ]; } || die "the automated player scored nothing: $(cat "$out/record.json")"
+[ "$saved" = "$best" ] || die "the settings file holds $saved, the run's record is $best"
+compgen -G "$work/appdir/.settings-*" >/dev/null && die "a temporary record file was left behind"
 note "runner: record $best replaced the old settings file"
 
 # A settings "file" that cannot be read (a folder) is left alone; the record goes to
 # %APPDATA%\Fangorama.
 mkdir -p "$work/odd/settings"
 wine "$game/fangorama-sim.exe" --seed 22 --autoplay --frames 3600 --no-draw --appdir "$(winpath "$work/odd")" \
-  >"$out/odd.json" 2>"$out/odd.log" || fail "fangorama-sim.exe failed on an unreadable settings file: $(cat "$out/odd.log")"
+    >"$out/odd.json" 2>"$out/odd.log" || die "fangorama-sim.exe failed on an unreadable settings file: $(cat "$out/odd.log")"
 appdata=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Fangorama/settings' | head -n1)
-[ -n "$appdata" ] || fail "no record in %APPDATA%\\Fangorama: $(cat "$out/odd.log")"
-[ -d "$work/odd/settings" ] || fail "the unreadable settings folder was not left alone"
-grep -q 'AppData/Roaming/Fangorama' "$out/odd.log" || fail "no word of the record's new folder: $(cat "$out/odd.log")"
+[ -n "$appdata" ] || die "no record in %APPDATA%\\Fangorama: $(cat "$out/odd.log")"
+[ -d "$work/odd/settings" ] || die "the unreadable settings folder was not left alone"
+grep -q 'AppData/Roaming/Fangorama' "$out/odd.log" || die "no word of the record's new folder: $(cat "$out/odd.log")"
 note "unreadable settings left alone, record $(record "$appdata") kept in %APPDATA%\\Fangorama: $(tr -d '\r' <"$out/odd.log" | head -n1)"
 
 # Two copies saving in one folder at once: the folder lock keeps them apart and the higher
@@ -299,48 +265,48 @@ note "unreadable settings left alone, record $(record "$appdata") kept in %APPDA
 rm -f "$work/appdir/settings"
 pids=()
 for seed in 44 55; do
-  wine "$game/fangorama-sim.exe" --seed $seed --autoplay --frames 7200 --no-draw --appdir "$(winpath "$work/appdir")" \
-    >"$out/both-$seed.json" 2>"$out/both-$seed.log" &
-  pids+=($!)
+    wine "$game/fangorama-sim.exe" --seed $seed --autoplay --frames 7200 --no-draw --appdir "$(winpath "$work/appdir")" \
+        >"$out/both-$seed.json" 2>"$out/both-$seed.log" &
+    pids+=($!)
 done
-wait "${pids[0]}" && wait "${pids[1]}" || fail "fangorama-sim.exe failed beside another copy: $(cat "$out"/both-*.log)"
-grep -q 'cannot save' "$out"/both-*.log && fail "a copy could not save: $(cat "$out"/both-*.log)"
+{ wait "${pids[0]}" && wait "${pids[1]}"; } || die "fangorama-sim.exe failed beside another copy: $(cat "$out"/both-*.log)"
+grep -q 'cannot save' "$out"/both-*.log && die "a copy could not save: $(cat "$out"/both-*.log)"
 best=$(cat "$out/both-44.json" "$out/both-55.json" | tr -d '\r' | sed -n 's/.*"hiScore":\([0-9]*\).*/\1/p' | sort -n | tail -n1)
-saved=$(record "$work/appdir/settings") || fail "bad settings file after two copies"
-[ "$saved" = "$best" ] || fail "two copies: the settings file holds $saved, the higher record is $best"
-ls -A "$work/appdir" | grep -q '^\.settings-' && fail "two copies left a temporary record file behind"
+saved=$(record "$work/appdir/settings") || die "bad settings file after two copies"
+[ "$saved" = "$best" ] || die "two copies: the settings file holds $saved, the higher record is $best"
+compgen -G "$work/appdir/.settings-*" >/dev/null && die "two copies left a temporary record file behind"
 note "two copies at once: the higher record $best kept"
 
 # ---- 3. the same replays on both systems ----------------------------------------------------
 wine_s=0 linux_s=0
 for seed in $seeds; do
-  snaps=""
-  for f in $((frames / 3)) $((frames * 2 / 3)) $((frames - 60)); do snaps+=" $f"; done
-  rec=$work/run$seed.replay
-  t=$SECONDS
-  args=()
-  for f in $snaps; do args+=(--snapshot "$f:$work/linux-$seed-$f.png"); done
-  "$linux_sim" --seed "$seed" --autoplay --noise 30 --frames "$frames" --no-draw --record "$rec" "${args[@]}" \
-    >"$out/linux-$seed.json" 2>"$out/linux-$seed.log" || fail "Linux runner failed: $(cat "$out/linux-$seed.log")"
-  linux_s=$((linux_s + SECONDS - t))
-  t=$SECONDS
-  args=()
-  for f in $snaps; do args+=(--snapshot "$f:$(winpath "$work/windows-$seed-$f.png")"); done
-  wine "$game/fangorama-sim.exe" --replay "$(winpath "$rec")" "${args[@]}" >"$out/windows-$seed.raw" \
-    2>"$out/windows-$seed.log" || fail "fangorama-sim.exe --replay failed: $(cat "$out/windows-$seed.log")"
-  wine_s=$((wine_s + SECONDS - t))
-  tr -d '\r' <"$out/windows-$seed.raw" >"$out/windows-$seed.json"
-  cmp -s "$out/linux-$seed.json" "$out/windows-$seed.json" ||
-    fail "seed $seed: the run values differ:
+    snaps=""
+    for f in $((frames / 3)) $((frames * 2 / 3)) $((frames - 60)); do snaps+=" $f"; done
+    rec=$work/run$seed.replay
+    t=$SECONDS
+    args=()
+    for f in $snaps; do args+=(--snapshot "$f:$work/linux-$seed-$f.png"); done
+    "$linux_sim" --seed "$seed" --autoplay --noise 30 --frames "$frames" --no-draw --record "$rec" "${args[@]}" \
+        >"$out/linux-$seed.json" 2>"$out/linux-$seed.log" || die "Linux runner failed: $(cat "$out/linux-$seed.log")"
+    linux_s=$((linux_s + SECONDS - t))
+    t=$SECONDS
+    args=()
+    for f in $snaps; do args+=(--snapshot "$f:$(winpath "$work/windows-$seed-$f.png")"); done
+    wine "$game/fangorama-sim.exe" --replay "$(winpath "$rec")" "${args[@]}" >"$out/windows-$seed.raw" \
+        2>"$out/windows-$seed.log" || die "fangorama-sim.exe --replay failed: $(cat "$out/windows-$seed.log")"
+    wine_s=$((wine_s + SECONDS - t))
+    tr -d '\r' <"$out/windows-$seed.raw" >"$out/windows-$seed.json"
+    cmp -s "$out/linux-$seed.json" "$out/windows-$seed.json" ||
+        die "seed $seed: the run values differ:
   Linux:   $(cat "$out/linux-$seed.json")
   Windows: $(cat "$out/windows-$seed.json")"
-  for f in $snaps; do
-    cmp -s "$work/linux-$seed-$f.png" "$work/windows-$seed-$f.png" || {
-      cp "$work/linux-$seed-$f.png" "$work/windows-$seed-$f.png" "$out/"
-      fail "seed $seed: the snapshots of frame $f differ (both kept in build-windows/test/)"
-    }
-  done
-  note "seed $seed: $frames frames, the same run values and $(echo $snaps | wc -w) identical snapshots: $(cat "$out/linux-$seed.json" | cut -c1-120)..."
+    for f in $snaps; do
+        cmp -s "$work/linux-$seed-$f.png" "$work/windows-$seed-$f.png" || {
+            cp "$work/linux-$seed-$f.png" "$work/windows-$seed-$f.png" "$out/"
+            die "seed $seed: the snapshots of frame $f differ (both kept in build-windows/test/)"
+        }
+    done
+    note "seed $seed: $frames frames, the same run values and $(wc -w <<<"$snaps") identical snapshots: $(cut -c1-120 "$out/linux-$seed.json")..."
 done
 note "replays: Linux ${linux_s} s, Wine ${wine_s} s in all"
-echo "test-windows: PASS"
+note "PASS"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Fetches Debian's own source packages for the libraries the game links, for builds that
 # target other systems (Windows, the browser). Sourced by the build scripts:
 #   . scripts/deps/debian-source.sh
@@ -82,7 +83,10 @@ deps_enable_sources() {
         local onelines deb822
         onelines=$(deps_source_entries | grep '^deb-src' || true)
         deb822=$(deps_source_entries | grep -v '^deb-src' || true)
-        [ -n "$onelines$deb822" ] || { echo "deps: no deb entries in the system's apt sources" >&2; exit 1; }
+        [ -n "$onelines$deb822" ] || {
+            echo "deps: no deb entries in the system's apt sources" >&2
+            exit 1
+        }
         local want="$onelines"$'\n--\n'"$deb822"
         if [ "$want" != "$(cat "$DEPS_APT_DIR/entries" 2>/dev/null)" ] ||
             ! ls "$DEPS_APT_DIR"/lists/*Sources* >/dev/null 2>&1 ||
@@ -133,7 +137,7 @@ deps_unpack_installed() {
     src=$(dpkg-query -W -f='${source:Package}' "$1") || return 1
     local versions
     versions=$(deps_source_versions "$1") || return 1
-    for v in $versions; do  # one already unpacked first: no download at all
+    for v in $versions; do # one already unpacked first: no download at all
         if [ -f "$DEPS_CACHE_ROOT/src/${src}_${v#*:}/.unpacked" ]; then
             echo "$DEPS_CACHE_ROOT/src/${src}_${v#*:}/tree"
             return 0
@@ -162,7 +166,7 @@ deps_unpack() {
                 echo "deps: apt-get source $pkg=$version failed" >&2
                 exit 1
             }
-            dsc=$(ls "$dir"/dl/*.dsc | head -n1)
+            dsc=$(find "$dir/dl" -maxdepth 1 -name '*.dsc' | head -n1)
             dpkg-source --no-check -x "$dsc" "$dir/tree" >/dev/null || {
                 echo "deps: could not unpack $dsc" >&2
                 exit 1

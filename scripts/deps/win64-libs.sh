@@ -12,10 +12,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 . "$here/debian-source.sh"
 
-[ $# -eq 1 ] || { echo "usage: $0 PREFIX-DIR" >&2; exit 2; }
+[ $# -eq 1 ] || {
+    echo "usage: $0 PREFIX-DIR" >&2
+    exit 2
+}
 prefix=$1
 
 # Bump a library's recipe when the way it is built changes, so its cached build is made again.
+# shellcheck disable=SC2034  # read as ${!recipe}
 RECIPE_freetype=2
 TRIPLE=x86_64-w64-mingw32
 TOOLCHAIN_FILE=$root/cmake/mingw-w64-x86_64.cmake
@@ -40,9 +44,17 @@ cmake_lib() {
         -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN_FILE" -DFANGORAMA_WIN_PREFIX="$prefix" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$dest" \
         -DBUILD_SHARED_LIBS=OFF "${launcher[@]}" "$@" >"$bld.log" 2>&1 ||
-        { tail -n 30 "$bld.log" >&2; log "configuring $name failed (log: $bld.log)"; return 1; }
+        {
+            tail -n 30 "$bld.log" >&2
+            log "configuring $name failed (log: $bld.log)"
+            return 1
+        }
     { cmake --build "$bld" -j "$jobs" && cmake --install "$bld"; } >>"$bld.log" 2>&1 ||
-        { tail -n 30 "$bld.log" >&2; log "building $name failed (log: $bld.log)"; return 1; }
+        {
+            tail -n 30 "$bld.log" >&2
+            log "building $name failed (log: $bld.log)"
+            return 1
+        }
     rm -rf "$bld"
 }
 
@@ -127,7 +139,10 @@ library() {
         found=$(basename "$(dirname "$src")")
         log "building $source ${found#"${source}_"} for Windows"
         rm -rf "$dest" && mkdir -p "$dest/licenses"
-        "build_$name" "$src" "$dest" || { rm -rf "$dest"; return 1; }
+        "build_$name" "$src" "$dest" || {
+            rm -rf "$dest"
+            return 1
+        }
         local f
         for f in "$@"; do cp "$src/$f" "$dest/licenses/$source-$(basename "$f")"; done
         cp "$src/debian/copyright" "$dest/licenses/$source-debian-copyright"

@@ -95,11 +95,12 @@ wait_for_exit() {
     return $status
 }
 
-# Screenshot of WINDOW (or the whole screen without one) as a PNG; fails while it is black.
+# screenshot PNG [WINDOW-ID|root]: the window (by default WINDOW, or the whole screen without
+# one) as a PNG; fails while it is black.
 screenshot() {
-    local xwd
+    local xwd target=${2:-${WINDOW:-root}}
     xwd=$(mktemp)
-    if [ -n "${WINDOW:-}" ]; then xwd -silent -id "$WINDOW" >"$xwd"; else xwd -silent -root >"$xwd"; fi &&
+    if [ "$target" = root ]; then xwd -silent -root >"$xwd"; else xwd -silent -id "$target" >"$xwd"; fi &&
         /usr/bin/python3 "$SCRIPTS_DIR/lib/fangtest.py" png "$xwd" "$1" >/dev/null
     local status=$?
     rm -f "$xwd"

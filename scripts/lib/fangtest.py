@@ -4,7 +4,7 @@ game's settings file, and screenshots compared with the headless runner's frames
 scripts/web_test.py and bench/launch.py, and run by the shell scripts:
 
     fangtest.py png DUMP.xwd OUT.png          exits 1 when under 1% of the pixels are lit
-    fangtest.py record SETTINGS               prints the record the file holds
+    fangtest.py record SETTINGS [--set N]     prints the record the file holds (writes N first)
     fangtest.py compare SHOT.png REF.png...   pixels off against the closest reference;
                                               exits 1 over --max-off (default 200)
 
@@ -98,6 +98,12 @@ def read_record(path):
     return value
 
 
+def write_record(path, value):
+    """A settings file holding the record VALUE, as the game writes it."""
+    with open(path, "wb") as out:
+        out.write(struct.pack("<ii", value ^ RECORD_MASK, value ^ CHECK_MASK))
+
+
 def compare(shot, reference):
     """(pixels that differ at all, pixels off by more than 32 levels from every reference pixel
     within one pixel of them), for two PIL RGB images. The second allows for shape edges
@@ -125,6 +131,7 @@ def main():
     png.add_argument("out")
     record = commands.add_parser("record")
     record.add_argument("settings")
+    record.add_argument("--set", type=int, metavar="N")
     cmp = commands.add_parser("compare")
     cmp.add_argument("shot")
     cmp.add_argument("references", nargs="+")
@@ -141,6 +148,8 @@ def main():
         sys.exit(0 if lit >= 0.01 else 1)
     if args.command == "record":
         try:
+            if args.set is not None:
+                write_record(args.settings, args.set)
             print(read_record(args.settings))
         except (OSError, ValueError) as error:
             sys.exit("fangtest: %s: %s" % (args.settings, error))
