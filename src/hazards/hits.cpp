@@ -236,6 +236,7 @@ bool hazardHit(const THazard& h, float rx, float ry, float rw, float rh) {
 }
 
 void shotOutcome(TShot& shot, THazard& h) {
+    bool wasAlive = h.alive != 0;
     switch (h.kind) {
     case Zok:
     case Ufo: shootFlyer(shot, h); break;
@@ -260,6 +261,7 @@ void shotOutcome(TShot& shot, THazard& h) {
     case SpaceGhost: shootGhost(shot, h); break;
     default: break;
     }
+    if (wasAlive && !h.alive) rumblePads(0.35f, 0.5f, 150);  // lighter than a lost life
     shot.alive = 0;
 }
 

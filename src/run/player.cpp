@@ -56,6 +56,7 @@ void playerHit(int damage) {
     rocketsOn = 0;
     dropGuaranteed = 1;
     dying = 1;
+    rumblePads(1.0f, 0.7f, 450);  // a pad with motors feels the lost life
     deathTimer = 0.9f;
     spaceReleased = 0;
     jumpRequest = 0;

@@ -3,6 +3,7 @@
 // a recording of a pad session holds plain key events.
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/input/input_internal.h"
@@ -163,6 +164,12 @@ void gamepadsUpdate() {
             sync(pad);
         }
     }
+}
+
+void rumblePads(float low, float high, int ms) {
+    auto motor = [](float strength) { return static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f); };
+    // A pad without motors refuses; there is nothing else to do for it.
+    for (Pad& pad : pads) SDL_GameControllerRumble(pad.controller, motor(low), motor(high), static_cast<Uint32>(ms));
 }
 
 void gamepadsReleaseAll() {

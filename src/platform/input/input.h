@@ -38,6 +38,10 @@ void togglePlayerPause();
 bool playerPaused();
 void setStartPauses(bool pauses);  // true during play, false on the title and game-over screens
 
+// A short rumble of every pad that has motors (nothing on pads without them): the low and high
+// frequency motors at strengths from 0 to 1, for ms milliseconds. Nothing the game reads changes.
+void rumblePads(float low, float high, int ms);
+
 // ---- headless controls -----------------------------------------------------------------------
 
 void headlessKey(int key, bool down);  // a press (counted as a hit) or a release
