@@ -14,14 +14,14 @@ cd "$root"
 . scripts/deps/debian-source.sh
 
 # ---- tools ------------------------------------------------------------------------------------
-bash scripts/install-deps.sh  # the Linux -dev packages name the versions to build
+bash scripts/install-deps.sh # the Linux -dev packages name the versions to build
 packages=(emscripten binaryen node-acorn dpkg-dev brotli)
 deps_install_packages "${packages[@]}"
 deps_enable_sources
 
 # emscripten's JavaScript tools need Debian's node modules (acorn), wherever node came from.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-emversion=$(cat /usr/share/emscripten/emscripten-version.txt | tr -d '"')
+emversion=$(tr -d '"' </usr/share/emscripten/emscripten-version.txt)
 # Debian ships emscripten's system libraries prebuilt in a frozen cache. A user who cannot write
 # there (its lock file) gets a copy in the user's cache.
 if [ -z "${EM_CACHE:-}" ] && [ ! -w /usr/share/emscripten/cache/cache.lock ]; then
@@ -36,7 +36,7 @@ fi
 # ---- libraries ----------------------------------------------------------------------------------
 webroot="$DEPS_CACHE_ROOT/web/emscripten-$emversion"
 mkdir -p "$webroot"
-prefixes=()  # install folders of the libraries built so far, for the ones that need them
+prefixes=() # install folders of the libraries built so far, for the ones that need them
 
 # build_lib DEV-PACKAGE CMAKE-OPTIONS...: configures, builds and installs the source of the
 # installed DEV-PACKAGE with emscripten into its own prefix, once. With "configure" in place
@@ -145,7 +145,11 @@ build_direct() {
     prefixes+=("$prefix")
 }
 
-version_of() { local v=${1#*_}; v=${v#*:}; echo "${v%%[-+]*}"; }
+version_of() {
+    local v=${1#*_}
+    v=${v#*:}
+    echo "${v%%[-+]*}"
+}
 
 # SDL2 with its own configuration for emscripten (no threads: the browser build has none).
 sdl2_builder() {
@@ -160,7 +164,9 @@ sdl2_builder() {
         files+=("$s/$d"/*.c)
     done
     compile_files "$prefix/obj" "-O2 -w -I$tree/include" "${files[@]}"
-    emar rcs "$prefix/lib/libSDL2.a" $(find "$prefix/obj" -name '*.o' | sort)
+    local objects
+    mapfile -t objects < <(find "$prefix/obj" -name '*.o' | sort)
+    emar rcs "$prefix/lib/libSDL2.a" "${objects[@]}"
     mkdir -p "$prefix/include/SDL2"
     cp "$tree"/include/*.h "$prefix/include/SDL2/"
     write_pc "$prefix" sdl2 "$(version_of "$3")" "-lSDL2" "" "-I\${includedir}/SDL2"
@@ -180,14 +186,16 @@ mixer_builder() {
     compile_files "$prefix/obj" "-O2 -w -DMUSIC_WAV -DMUSIC_OGG -I$tree/include -I$tree/src \
         -I$tree/src/codecs -I$sdl/include/SDL2 -I$ogg/include -I$vorbis/include" \
         "$tree"/src/*.c "$tree"/src/codecs/*.c
-    emar rcs "$prefix/lib/libSDL2_mixer.a" $(find "$prefix/obj" -name '*.o' | sort)
+    local objects
+    mapfile -t objects < <(find "$prefix/obj" -name '*.o' | sort)
+    emar rcs "$prefix/lib/libSDL2_mixer.a" "${objects[@]}"
     mkdir -p "$prefix/include/SDL2"
     cp "$tree"/include/SDL_mixer.h "$prefix/include/SDL2/"
     write_pc "$prefix" SDL2_mixer "$(version_of "$3")" "-lSDL2_mixer" "sdl2 vorbisfile" \
         "-I\${includedir}/SDL2"
 }
 
-build_lib zlib1g-dev configure  # Debian's zlib source leaves out files its CMake build lists
+build_lib zlib1g-dev configure # Debian's zlib source leaves out files its CMake build lists
 build_lib libpng-dev -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DPNG_BUILD_ZLIB=OFF -DSKIP_INSTALL_PROGRAMS=ON
 build_lib libfreetype-dev -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
@@ -235,12 +243,12 @@ cp build-web/icons/fangorama-48.png build-web/icons/fangorama-192.png build-web/
     dist/web/icons/
 # The service worker caches every file of this release under a name made from their contents:
 # any change makes a new release, which replaces the old cache on a later visit.
-files=$(cd dist/web && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
-version=$(cd dist/web && cat $files | sha256sum | cut -c1-16)
-list=$(for f in ./ $files; do printf "'%s', " "$f"; done)
+mapfile -t release_files < <(cd dist/web && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+version=$(cd dist/web && cat "${release_files[@]}" | sha256sum | cut -c1-16)
+list=$(for f in ./ "${release_files[@]}"; do printf "'%s', " "$f"; done)
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|${list%, }|" web/sw.js >dist/web/sw.js
 # Each file also compressed beside itself, for servers that send them as they are.
-for f in $files sw.js; do
+for f in "${release_files[@]}" sw.js; do
     gzip -9 -n -k "dist/web/$f"
     brotli -q 11 -k "dist/web/$f"
 done

@@ -15,13 +15,13 @@ allowed=(
 )
 
 rules=(
-    '#include <[^>]*[./][^>]*>'                               # third-party or system header
-    '\bf?open\(|std::filesystem|<filesystem>|fstream'         # files go through platform/files
-    'std::chrono|<chrono>|\btime\(|clock\(\)|<ctime>'         # time goes through the platform's clock
-    '\bSDL\b|\b(SDL|Mix|png|FT|ov)_[A-Za-z]|<SDL'             # the libraries under the platform
+    '#include <[^>]*[./][^>]*>'                       # third-party or system header
+    '\bf?open\(|std::filesystem|<filesystem>|fstream' # files go through platform/files
+    'std::chrono|<chrono>|\btime\(|clock\(\)|<ctime>' # time goes through the platform's clock
+    '\bSDL\b|\b(SDL|Mix|png|FT|ov)_[A-Za-z]|<SDL'     # the libraries under the platform
 )
 
-allowed_on() {  # FILE LINE: the line is allowed in that file
+allowed_on() { # FILE LINE: the line is allowed in that file
     local entry
     for entry in "${allowed[@]}"; do
         [ "${entry%%:*}" = "$1" ] && grep -qE "${entry#*:}" <<<"$2" && return 0

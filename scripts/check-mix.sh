@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --assets
 build=${FANGORAMA_BUILD:-build}
 if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
-  echo "check-mix: no build in $build: configure one first (see README.md), or set FANGORAMA_BUILD" >&2
-  exit 2
+    echo "check-mix: no build in $build: configure one first (see README.md), or set FANGORAMA_BUILD" >&2
+    exit 2
 fi
 cmake --build "$build" --target fangorama-mixlimit >/dev/null
 /usr/bin/python3 tools/assetgen/audio/mix_check.py --limiter "$build/fangorama-mixlimit"

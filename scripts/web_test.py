@@ -21,10 +21,12 @@ import threading
 import time
 import urllib.request
 import base64
-import io
 
 import websocket
-from PIL import Image, ImageChops, ImageFilter
+from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'lib'))
+from fangtest import compare  # noqa: E402
 
 WIDTH, HEIGHT = 1366, 768
 
@@ -507,23 +509,6 @@ def load_test(browser, url, results, failures):
     page.call('Network.emulateNetworkConditions', offline=False, latency=0, downloadThroughput=-1,
               uploadThroughput=-1)
     return page
-
-
-def largest_channel(image):
-    r, g, b = image.split()
-    return ImageChops.lighter(ImageChops.lighter(r, g), b)
-
-
-def compare(shot, reference):
-    """(pixels that differ at all, pixels off by more than 32 levels from every reference pixel
-    within one pixel of them). The second allows for shape edges rasterised half a pixel apart
-    by the browser's renderer; a wrong picture, colour or position still counts in full."""
-    plain = largest_channel(ImageChops.difference(shot, reference)).histogram()
-    low = reference.filter(ImageFilter.MinFilter(3))
-    high = reference.filter(ImageFilter.MaxFilter(3))
-    outside = ImageChops.lighter(ImageChops.subtract(low, shot), ImageChops.subtract(shot, high))
-    off = largest_channel(outside).histogram()
-    return sum(plain[1:]), sum(off[33:])
 
 
 def main():
