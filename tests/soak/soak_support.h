@@ -22,7 +22,18 @@ struct SoakReport {
     int games = 1;
     int bestLevel = 1;
     int bestScore = 0;
+    unsigned kindsMet = 0;  // bit k: a hazard of kind k was alive on the track
 };
+
+// The hazard kinds of a mask, by name, for the soak's report.
+inline std::string kindNames(unsigned mask) {
+    static const char* const names[] = {"pit",     "low rock", "dragon", "slime", "tall rock", "saucer",
+                                        "boulder", "base",     "fuel",   "ghost", "pickup"};
+    std::string out;
+    for (int k = 0; k < hazardKindCount; k++)
+        if (mask & (1u << k)) out += (out.empty() ? "" : ", ") + std::string(names[k]);
+    return out.empty() ? "none" : out;
+}
 
 inline int envSeconds(const char* name, int fallback) {
     const char* env = std::getenv(name);
@@ -48,9 +59,10 @@ struct ScratchDir {
 // Plays `seconds` of game time (title frames not counted) with the automated player, checking
 // the invariants after every pass; keyNoise adds about that many random presses a minute. The
 // game's files go to appDir. One frame in drawEvery is drawn (0: none).
-// afterStart (may be null) runs once start-up is done, before the first pass.
+// afterStart (may be null) runs once start-up is done, before the first pass. lookAhead picks
+// the automated player that looks ahead along its jumps.
 inline SoakReport soakRun(int seed, int seconds, double keyNoise, int drawEvery, const std::string& appDir,
-                          void (*afterStart)() = nullptr) {
+                          void (*afterStart)() = nullptr, bool lookAhead = false) {
     SoakReport r;
     appDirOverride = appDir;
     SimDriver sim;
@@ -61,6 +73,7 @@ inline SoakReport soakRun(int seed, int seconds, double keyNoise, int drawEvery,
     }
     if (afterStart) afterStart();
     Autoplayer player;
+    player.lookAhead = lookAhead;
     InvariantWatch watch;
     KeyNoise noise = makeKeyNoise(seed, keyNoise);
     double clock = 5000;
@@ -85,6 +98,8 @@ inline SoakReport soakRun(int seed, int seconds, double keyNoise, int drawEvery,
         if (!titleScreen) r.gameSeconds += frameMs / 1000.0;
         if (level > r.bestLevel) r.bestLevel = level;
         if (score > r.bestScore) r.bestScore = score;
+        for (const THazard& h : hazards)
+            if (h.alive && h.kind >= 0 && h.kind < hazardKindCount) r.kindsMet |= 1u << h.kind;
         r.frames = static_cast<int>(f + 1);
         std::string why;
         if (!checkInvariants(watch, why)) {

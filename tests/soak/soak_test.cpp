@@ -15,12 +15,14 @@ TEST(Soak, AutomatedPlayerWithKeyNoise) {
     auto started = std::chrono::steady_clock::now();
     for (int seed : seeds) {
         ScratchDir dir("soak");
-        SoakReport report = soakRun(seed, seconds, /*keyNoise=*/20, /*drawEvery=*/120, dir.path);
+        SoakReport report = soakRun(seed, seconds, /*keyNoise=*/20, /*drawEvery=*/120, dir.path, nullptr,
+                                    /*lookAhead=*/true);
         EXPECT_TRUE(report.ok) << "seed " << seed << ", frame " << report.frames << ": " << report.failure;
         EXPECT_GE(report.gameSeconds, seconds - 1) << "seed " << seed;
         total += report.gameSeconds;
         std::printf("soak seed %d: %.0f s of game time, %d frames, %d games, best level %d, best score %d\n", seed,
                     report.gameSeconds, report.frames, report.games, report.bestLevel, report.bestScore);
+        std::printf("soak seed %d met: %s\n", seed, kindNames(report.kindsMet).c_str());
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("soak total: %.0f s of game time in %.1f s of wall time\n", total, wall);
