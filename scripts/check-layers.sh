@@ -9,9 +9,9 @@ cd "$(dirname "$0")/.."
 
 # Lines still allowed, as "file:pattern" (an extended regular expression matched on the line).
 allowed=(
-    "src/base/maths.cpp:<emmintrin\.h>"  # the compiler's SSE2 intrinsics, no system call
+    "src/base/maths.cpp:<emmintrin\.h>"                                   # the compiler's SSE2 intrinsics, no system call
     "apps/fangorama_sim.cpp:std::filesystem|<filesystem>|SDL_VIDEODRIVER" # paths and a scratch folder; help text
-    "apps/fangorama.cpp:<emscripten\.h>" # the browser runs the game's loop itself
+    "apps/fangorama.cpp:<emscripten\.h>"                                  # the browser runs the game's loop itself
 )
 
 rules=(
