@@ -57,6 +57,8 @@ const char* const usage =
     "  --draw               with --replay: draw every frame\n"
     "  --print-record       with --appdir DIR alone: print the high score kept in DIR's settings\n"
     "                       file and exit; status 1 when there is none or it is damaged\n"
+    "  --sound-log FILE     write every sound started, its volume and its stop, with the clock's\n"
+    "                       milliseconds (for the sound check, tools/assetgen/audio/mix_check.py)\n"
     "  --opengl             draw with the desktop's OpenGL renderer instead of the software\n"
     "                       one: in a window on the display (DISPLAY) or, with\n"
     "                       SDL_VIDEODRIVER=offscreen, on EGL with no display\n"
@@ -118,6 +120,7 @@ struct Options {
     double noisePerMinute = 0;
     std::string recordPath;
     std::string replayPath;
+    std::string soundLogPath;
     bool drawAll = false;
     bool openGl = false;
     bool printRecord = false;
@@ -351,6 +354,10 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             if (!regularFileOption("--replay", options.replayPath, false)) return false;
         } else if (arg == "--print-record") {
             options.printRecord = true;
+        } else if (arg == "--sound-log") {
+            if (!value(i, v)) return false;
+            if (v.empty()) return fail("--sound-log needs a file name");
+            options.soundLogPath = fromStartFolder(v);
         } else if (arg == "--draw") {
             options.drawAll = true;
         } else if (arg == "--opengl") {
@@ -369,7 +376,7 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
         if (!options.runOptions.empty())
             return fail(options.runOptions.front() +
                         " would change the replayed run; --replay takes only "
-                        "--snapshot, --appdir, --draw, --no-draw and --opengl");
+                        "--snapshot, --appdir, --draw, --no-draw, --opengl and --sound-log");
         return true;  // snapshot frames are checked against the replay once it is read
     }
     if (options.drawAll) return fail("--draw goes with --replay (other runs draw every frame already)");
@@ -603,7 +610,18 @@ int run(int argc, char** argv) {
     appDirOverride = options.appDir;
     if (options.openGl) headlessSetCanvas(HeadlessCanvas::OpenGl);
 
+    std::string soundLog;
+    if (!options.soundLogPath.empty()) recordSoundEvents(&soundLog);
     int status = options.replayPath.empty() ? scriptedRun(options, temporaryDir) : replayRun(options, temporaryDir);
+    recordSoundEvents(nullptr);
+    if (!options.soundLogPath.empty()) {
+        Stream* out = writeFile(options.soundLogPath);
+        if (out != nullptr) writeBytes(out, soundLog.data(), soundLog.size());
+        if (out == nullptr || !closeStream(out)) {
+            std::fprintf(stderr, "fangorama-sim: cannot write the sound log %s\n", options.soundLogPath.c_str());
+            if (status == 0) status = 1;
+        }
+    }
     if (temporaryDir) {
         std::error_code error;
         std::filesystem::remove_all(options.appDir, error);

@@ -38,18 +38,25 @@ TEST(Runner, RelativeFileNamesAreTheStartFolders) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "keys.txt") << "0:press:enter\n";
 
-    ASSERT_EQ(
-        runFrom(dir, "--autoplay --noise 30 --frames 600 --no-draw --keys keys.txt --record run.replay", "record.json"),
-        0)
+    ASSERT_EQ(runFrom(dir,
+                      "--autoplay --noise 30 --frames 600 --no-draw --keys keys.txt --record run.replay --sound-log "
+                      "record.sounds",
+                      "record.json"),
+              0)
         << readAll(dir / "record.json");
     Replay replay;
     std::string error;
     ASSERT_TRUE(loadReplay((dir / "run.replay").string(), replay, error)) << error;
     EXPECT_EQ(replay.frames.size(), 601u);  // 600 passes and the one that quits
 
-    ASSERT_EQ(runFrom(dir, "--replay run.replay --snapshot 300:shot.png", "replay.json"), 0)
+    ASSERT_EQ(runFrom(dir, "--replay run.replay --snapshot 300:shot.png --sound-log replay.sounds", "replay.json"), 0)
         << readAll(dir / "replay.json");
     EXPECT_EQ(readAll(dir / "replay.json"), readAll(dir / "record.json"));
+    // The sound log (for the sound check): the replay starts the same sounds at the same times.
+    std::string sounds = readAll(dir / "record.sounds");
+    EXPECT_EQ(sounds.rfind("0 start 0 intro.ogg\n", 0), 0u) << sounds.substr(0, 200);
+    EXPECT_NE(sounds.find(" start 0 musica.ogg\n"), std::string::npos);
+    EXPECT_EQ(readAll(dir / "replay.sounds"), sounds);
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / "shot.png"));
 
     // A folder given as the replay is refused with a reason and exit status 2.

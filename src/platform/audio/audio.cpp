@@ -39,6 +39,10 @@ ChannelSlot slots[mixChannelCount];
 
 bool mixerBackend() { return layerBackend == Backend::Desktop; }
 
+std::string* soundEvents = nullptr;  // see recordSoundEvents
+
+void logSoundEvent(const std::string& what) { *soundEvents += std::to_string(milliSecs()) + " " + what + "\n"; }
+
 void closeDevice() {
     if (deviceOpen && mixerBackend()) {
         mixerClose();
@@ -208,6 +212,7 @@ Sound* loadSound(const std::string& name, int flags) {
     }
     if (sound != nullptr) {
         sound->loops = (flags & 1) != 0;
+        sound->name = name;
     }
     return sound;
 }
@@ -256,6 +261,7 @@ Channel startSound(Sound* sound) {
     slot.sound = sound;
     slot.volume = 1.0f;
     slot.awaiting = sound->awaited;
+    if (soundEvents != nullptr) logSoundEvent("start " + std::to_string(index) + " " + sound->name);
     return index + channelSlotStride * slot.serial;
 }
 
@@ -296,6 +302,7 @@ void setChannelVolume(Channel channel, float volume) {
     if (mixerBackend()) {
         mixerVolume(index, volume);
     }
+    if (soundEvents != nullptr) logSoundEvent("volume " + std::to_string(index) + " " + std::to_string(volume));
 }
 
 void stopChannel(Channel channel) {
@@ -303,12 +310,15 @@ void stopChannel(Channel channel) {
     if (index < 0 || !deviceOpen) {
         return;
     }
+    if (soundEvents != nullptr && slotBusy(index)) logSoundEvent("stop " + std::to_string(index));
     if (mixerBackend()) {
         mixerStop(index);
     }
     slots[index].silentActive = false;
     slots[index].awaiting = false;
 }
+
+void recordSoundEvents(std::string* log) { soundEvents = log; }
 
 bool channelPlaying(Channel channel) {
     int index = slotOf(channel);

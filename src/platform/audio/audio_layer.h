@@ -50,6 +50,7 @@ struct Sound {
     std::atomic<bool> pending{false};  // mixer backend: queued for decoding, chunk not made yet
     bool loops = false;
     bool awaited = false;  // its file has not arrived yet (see expectSoundFile)
+    std::string name;      // the file it was loaded from
     double seconds = 0;    // length of one pass
     size_t bytes = 0;      // decoded bytes held
 };

@@ -15,7 +15,9 @@ sounds of each moment starting within 0.2 s of each other: the old worst case (m
 a death and a saucer shot down), a jump with a pickup and a throw, a tara kill with a jump, and
 any two and any three events of the full list over the music, with or without the hums. Then a
 modelled session of several minutes: the level tracks in turn, hums coming and going, the events
-at rates of busy play. For each it prints how many samples the mixer's clamp and the output cut
+at rates of busy play; and, given a sound log of the headless runner (--session), a run of
+the game itself: every sound it started, at its volume, where it started and stopped. For each it
+prints how many samples the mixer's clamp and the output cut
 (both must be 0), the worst peak before the limiter, and the limiter's gain reduction: how often
 it works and its percentiles while it does.
 """
@@ -180,6 +182,53 @@ def session(mixer, rng):
     return mix
 
 
+LOOPS = ("ufo.ogg", "ovnix.wav", "super.ogg")  # the files the game plays looping
+
+
+def session_from_log(mixer, path):
+    """The sounds a run of the game played, from the headless runner's --sound-log: each start,
+    volume change and stop at its millisecond, rendered as the mixer plays them."""
+    occupants = {}  # slot -> [name, start sample, [(sample, volume)], end sample or None]
+    done = []
+    end = 0
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) < 3:
+                continue
+            at = int(parts[0]) * RATE // 1000
+            end = max(end, at)
+            slot = parts[2]
+            if parts[1] == "start" and len(parts) == 4:
+                if slot in occupants:
+                    occupants[slot][3] = at
+                    done.append(occupants.pop(slot))
+                occupants[slot] = [parts[3], at, [(at, 1.0)], None]
+            elif parts[1] == "volume" and slot in occupants:
+                occupants[slot][2].append((at, float(parts[3])))
+            elif parts[1] == "stop" and slot in occupants:
+                occupants[slot][3] = at
+                done.append(occupants.pop(slot))
+    done += occupants.values()
+    n = end + 2 * RATE
+    mix = np.zeros(n, dtype=np.int64)
+    for name, start, volumes, stop in done:
+        raw = mixer.channel(name, 1.0)  # loaded once; scaled per piece below
+        length = len(raw)
+        last = min(n, stop if stop is not None else n)
+        if name not in LOOPS:
+            last = min(last, start + length)
+        marks = volumes + [(last, None)]
+        for (a, v), (b, _v) in zip(marks, marks[1:]):
+            a, b = max(a, start), min(b, last)
+            if b <= a:
+                continue
+            piece = window(mixer.raw[name], a - start, b - a)
+            vol = mixer_volume(v) if mixer.old else channel_volume(v)
+            mix[a:b] += scaled(piece, vol)
+    return mix
+
+
 def clamp16(mix):
     return np.clip(mix, -32768, 32767)
 
@@ -252,6 +301,8 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=DATA, help="folder of the sound files (default: data/)")
     ap.add_argument("--limiter", help="the built fangorama-mixlimit (the new chain)")
+    ap.add_argument("--session", metavar="LOG",
+                    help="also mix a run of the game: the sound log of fangorama-sim --sound-log")
     ap.add_argument("--old-chain", action="store_true",
                     help="mix as before the limiter: full-volume channels, clamped, no limiter")
     args = ap.parse_args()
@@ -271,6 +322,10 @@ def main():
         label = "a modelled session of %d s" % SESSION_SECONDS
         mix = [session(mixer, rng)]
         failed += report_old(label, mix) if args.old_chain else report_new(label, mix, args.limiter)
+        if args.session:
+            mix = [session_from_log(mixer, args.session)]
+            label = "the game's own session, %d s" % (len(mix[0]) // RATE)
+            failed += report_old(label, mix) if args.old_chain else report_new(label, mix, args.limiter)
     except (OSError, ValueError, subprocess.CalledProcessError) as e:
         print("mix check: cannot mix the sounds:", e)
         return 2
