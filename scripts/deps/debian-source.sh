@@ -16,18 +16,11 @@ deps_sudo() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# shellcheck source=../lib/common.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/common.sh"
+
 # Installs those of the named Debian packages that are missing (one apt-get run for all).
-deps_install_packages() {
-    local missing=() p
-    for p in "$@"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    deps_sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
-        deps_sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-            "${missing[@]}" >/dev/null
-}
+deps_install_packages() { need_packages "$@"; }
 
 # Source downloads use a private apt configuration under the cache: the system's deb entries
 # (wherever and however they are written: sources.list in one-line format, *.list, deb822
