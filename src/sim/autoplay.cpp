@@ -33,8 +33,9 @@ bool mustJump(const THazard& h) {
     }
 }
 
-AutoplayKeys basicDecide(Autoplayer& ap) {
-    AutoplayKeys keys;
+// Title, game over and the death panel, the same for both players: true when the keys for one
+// of them are set and play is not on.
+bool screenKeys(Autoplayer& ap, AutoplayKeys& keys) {
     if (ap.enterWait > 0) ap.enterWait--;
 
     // Title and game over: press Enter (a press needs a release between).
@@ -43,7 +44,7 @@ AutoplayKeys basicDecide(Autoplayer& ap) {
             keys.enter = true;
             ap.enterWait = 45;
         }
-        return keys;
+        return true;
     }
     // After a death: let go of Space, then press it once the panel allows a continue.
     if (dying) {
@@ -53,9 +54,16 @@ AutoplayKeys basicDecide(Autoplayer& ap) {
         } else {
             ap.continueSpace = false;
         }
-        return keys;
+        ap.pushing = false;
+        return true;
     }
     ap.continueSpace = false;
+    return false;
+}
+
+AutoplayKeys basicDecide(Autoplayer& ap) {
+    AutoplayKeys keys;
+    if (screenKeys(ap, keys)) return keys;
     if (baseTimer > 0 || inPit) return keys;
 
     float px = cameraX + playerX;
@@ -174,25 +182,7 @@ AutoplayKeys autoplayDecide(Autoplayer& ap) {
     ap.frame++;
     if (!ap.lookAhead) return basicDecide(ap);
     AutoplayKeys keys;
-    if (ap.enterWait > 0) ap.enterWait--;
-    if (titleScreen || gameOver) {
-        if (ap.enterWait == 0) {
-            keys.enter = true;
-            ap.enterWait = 45;
-        }
-        return keys;
-    }
-    if (dying) {
-        if (deathTimer <= 0 && lives >= 1 && !ap.continueSpace) {
-            keys.space = true;
-            ap.continueSpace = true;
-        } else {
-            ap.continueSpace = false;
-        }
-        ap.pushing = false;
-        return keys;
-    }
-    ap.continueSpace = false;
+    if (screenKeys(ap, keys)) return keys;
     if (baseTimer > 0 || inPit) return keys;
 
     bool onGround = !airborne && playerVY == 0;
