@@ -7,7 +7,10 @@
 # Everything comes from Debian: emscripten, and the libraries the game links (SDL2, SDL2_mixer,
 # libpng, zlib, FreeType, libogg, libvorbis) built for the web from Debian's own source packages,
 # the versions the Linux build uses. Each library is built once and kept in the user's cache,
-# keyed by its package version and the emscripten version, so later builds only build the game.
+# keyed by its package version, its build configuration and the emscripten version, so later
+# builds only build the game. The libraries are built for size and without the parts the game
+# never uses (other font formats, other character sets, YUV): the page loads all of their code
+# before its first frame, and scripts/web_test.py fails a first load over its budget.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -38,6 +41,16 @@ webroot="$DEPS_CACHE_ROOT/web/emscripten-$emversion"
 mkdir -p "$webroot"
 prefixes=() # install folders of the libraries built so far, for the ones that need them
 
+# config_key TEXT...: a short name for a library's build configuration (its options, or its
+# builder's text) and the size flags: a changed configuration is built afresh, never taken from
+# an older build in the cache.
+config_key() {
+    printf '%s\n' "$@" "$lib_cflags" | sha256sum | cut -c1-8
+}
+
+# The libraries are built for size: the page downloads all of their code before its first frame.
+lib_cflags="-Os"
+
 # build_lib DEV-PACKAGE CMAKE-OPTIONS...: configures, builds and installs the source of the
 # installed DEV-PACKAGE with emscripten into its own prefix, once. With "configure" in place
 # of the options the package's own configure script is used instead of CMake.
@@ -46,7 +59,7 @@ build_lib() {
     shift
     local tree key prefix
     tree=$(deps_unpack_installed "$dev")
-    key=$(basename "$(dirname "$tree")")
+    key=$(basename "$(dirname "$tree")")-$(config_key "$@")
     prefix="$webroot/$key"
     if [ ! -f "$prefix/.built" ]; then
         echo "web: building $key"
@@ -59,11 +72,12 @@ build_lib() {
         for p in "${prefixes[@]}"; do pc="$pc${pc:+:}$p/lib/pkgconfig"; done
         if [ "${1:-}" = configure ]; then
             cp -a "$tree" "$build"
-            (cd "$build" && emconfigure ./configure --static --prefix="$prefix" &&
+            (cd "$build" && CFLAGS="$lib_cflags" emconfigure ./configure --static --prefix="$prefix" &&
                 emmake make -j"${FANGORAMA_JOBS:-2}" install) >"$build.log" 2>&1
         else
             EM_PKG_CONFIG_PATH="$pc" emcmake cmake -S "$tree" -B "$build" -G Ninja \
-                -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+                -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="$lib_cflags -DNDEBUG" \
+                -DCMAKE_INSTALL_PREFIX="$prefix" \
                 -DCMAKE_PREFIX_PATH="$prefix_path" \
                 -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH \
                 -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH \
@@ -128,7 +142,7 @@ build_direct() {
     local dev=$1 builder=$2
     local tree key prefix
     tree=$(deps_unpack_installed "$dev")
-    key=$(basename "$(dirname "$tree")")
+    key=$(basename "$(dirname "$tree")")-$(config_key "$(declare -f "$builder")")
     prefix="$webroot/$key"
     if [ ! -f "$prefix/.built" ]; then
         echo "web: building $key"
@@ -163,12 +177,19 @@ sdl2_builder() {
         timer/unix video video/emscripten video/dummy video/yuv2rgb; do
         files+=("$s/$d"/*.c)
     done
-    compile_files "$prefix/obj" "-O2 -w -I$tree/include" "${files[@]}"
+    # SDL's own text conversions (UTF-8, UTF-16, UTF-32: all it needs) in place of the C
+    # library's iconv, whose tables for other character sets are a fifth of the page's download.
+    mkdir -p "$prefix/obj/include"
+    cp "$tree"/include/*.h "$prefix/obj/include/"
+    sed -i '/#define HAVE_ICONV/d' "$prefix/obj/include/SDL_config_emscripten.h"
+    # Without the YUV formats and run-length encoded surfaces, which the game never uses.
+    compile_files "$prefix/obj" "$lib_cflags -w -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -I$prefix/obj/include" \
+        "${files[@]}"
     local objects
     mapfile -t objects < <(find "$prefix/obj" -name '*.o' | sort)
     emar rcs "$prefix/lib/libSDL2.a" "${objects[@]}"
     mkdir -p "$prefix/include/SDL2"
-    cp "$tree"/include/*.h "$prefix/include/SDL2/"
+    cp "$prefix"/obj/include/*.h "$prefix/include/SDL2/"
     write_pc "$prefix" sdl2 "$(version_of "$3")" "-lSDL2" "" "-I\${includedir}/SDL2"
 }
 
@@ -183,7 +204,7 @@ mixer_builder() {
             libvorbis_*) vorbis=$p ;;
         esac
     done
-    compile_files "$prefix/obj" "-O2 -w -DMUSIC_WAV -DMUSIC_OGG -I$tree/include -I$tree/src \
+    compile_files "$prefix/obj" "$lib_cflags -w -DMUSIC_WAV -DMUSIC_OGG -I$tree/include -I$tree/src \
         -I$tree/src/codecs -I$sdl/include/SDL2 -I$ogg/include -I$vorbis/include" \
         "$tree"/src/*.c "$tree"/src/codecs/*.c
     local objects
@@ -198,7 +219,19 @@ mixer_builder() {
 build_lib zlib1g-dev configure # Debian's zlib source leaves out files its CMake build lists
 build_lib libpng-dev -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DPNG_BUILD_ZLIB=OFF -DSKIP_INSTALL_PROGRAMS=ON
-build_lib libfreetype-dev -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# FreeType with the modules a TrueType font needs, hinted as the desktop's is (the bytecode
+# interpreter, or the auto-hinter for a font without hints) and drawn anti-aliased: the other
+# font formats' drivers and the glyph names' tables are a fifth of the page's code.
+ft_modules='FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )'
+# The list's folder is named by its contents, so another list is another build of FreeType.
+ft_config="$webroot/freetype-modules-$(echo "$ft_modules" | sha256sum | cut -c1-8)"
+mkdir -p "$ft_config"
+echo "$ft_modules" >"$ft_config/fangorama-ftmodule.h"
+build_lib libfreetype-dev "-DCMAKE_C_FLAGS=-I$ft_config -DFT_CONFIG_MODULES_H=\\\"fangorama-ftmodule.h\\\"" \
+    -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 # CMake's type-size checks cannot read a WebAssembly build's answer: the sizes are given here.
 sizes=()
@@ -216,6 +249,13 @@ for p in "${prefixes[@]}"; do pc="$pc${pc:+:}$p/lib/pkgconfig"; done
 IFS=';'
 prefix_path="${prefixes[*]}"
 unset IFS
+# CMake keeps what pkg-config found: libraries built afresh (another configuration) need a new
+# configure, or the game would link the old ones.
+if [ "$(cat build-web/web-libs.txt 2>/dev/null)" != "$prefix_path" ]; then
+    rm -f build-web/CMakeCache.txt
+    mkdir -p build-web
+    echo "$prefix_path" >build-web/web-libs.txt
+fi
 EM_PKG_CONFIG_PATH="$pc" emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$prefix_path" -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=BOTH \
     -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=BOTH -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH \

@@ -484,9 +484,9 @@ def offline_test(browser, server, dist, url, out, results, failures):
 LINKS = (('plain', 0, 0), ('10 Mbit 40 ms', 40, 10e6), ('slow 4G', 150, 1.6e6))
 
 
-def load_test(browser, url, results, failures):
+def load_test(browser, url, results, failures, budget):
     """Bytes and time before the first title frame on each link, with no cache and no service
-    worker: what a first visit costs."""
+    worker: what a first visit costs. More than the budget's bytes before the title fails."""
     page = browser.page('load', new=True)
     page.call('Network.enable')
     page.call('Network.setCacheDisabled', cacheDisabled=True)
@@ -501,11 +501,22 @@ def load_test(browser, url, results, failures):
         page.wait_for('fangorama.frames >= 1', 60, 'the title on the ' + name + ' link')
         first = page.eval('fangorama.firstFrameMs')
         # What had arrived by then, as sent (compressed) and as a brotli server would send it.
-        sent = page.eval("var t = fangorama.firstFrameMs, n = performance.getEntriesByType('navigation')[0]; "
-                         "performance.getEntriesByType('resource').filter(function (e) { return e.responseEnd <= t; })"
-                         ".reduce(function (s, e) { return s + e.transferSize; }, n.transferSize)")
+        files = page.eval("var t = fangorama.firstFrameMs; "
+                          "performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource')"
+                          ".filter(function (e) { return e.responseEnd <= t; }))"
+                          ".map(function (e) { return [e.name.replace(/^.*\\//, '').replace(/\\?.*$/, ''), "
+                          "e.transferSize]; })")
+        sent = sum(size for _, size in files)
         results['load_' + name] = dict(first_title_frame_ms=round(first), bytes_before_title=sent,
                                        ready_ms=round(page.eval('fangorama.readyMs')))
+        if name == LINKS[0][0]:
+            by_file = {}
+            for file, size in files:
+                by_file[file] = by_file.get(file, 0) + size
+            results['files_before_title'] = by_file
+        if sent > budget:
+            failures.append('%d bytes arrive before the title on the %s link, more than the budget of %d: %s'
+                            % (sent, name, budget, files))
     page.call('Network.emulateNetworkConditions', offline=False, latency=0, downloadThroughput=-1,
               uploadThroughput=-1)
     return page
@@ -518,6 +529,8 @@ def main():
     parser.add_argument('--out', default='build-web/test')
     parser.add_argument('--chromium', default=shutil.which('chromium') or '/usr/bin/chromium')
     parser.add_argument('--seed', type=int, default=20240)
+    parser.add_argument('--max-first-load', type=int, default=1500000,
+                        help='most bytes (as sent, compressed) allowed before the first title frame')
     parser.add_argument('--max-pixels-off', type=int, default=200,
                         help='most title pixels allowed to differ from the native frame')
     args = parser.parse_args()
@@ -677,7 +690,7 @@ def main():
         page.pump(0.5)
 
         pages.append(phone_test(browser, url, args.out, results, failures))
-        pages.append(load_test(browser, url, results, failures))
+        pages.append(load_test(browser, url, results, failures, args.max_first_load))
         pages.append(offline_test(browser, server, args.dist, url, args.out, results, failures))
         server = None
     except Exception as e:  # noqa: BLE001 - every failure is reported the same way
