@@ -46,19 +46,24 @@ const char* const usage =
     "  --no-quit            stop after the last frame instead of quitting (see below)\n"
     "  --autoplay           the automated player holds the keys (jumps, throws mud, continues\n"
     "                       after a death, starts a new game after game over)\n"
+    "  --player NAME        which automated player (implies --autoplay): basic (the default; it\n"
+    "                       rarely gets past level 3), lookahead, or planner (plays its options\n"
+    "                       ahead on a copy of the game: reaches the late levels; far slower)\n"
     "  --noise N            random key presses, about N a minute (a generator of their own, seeded\n"
     "                       from --seed); with or without --autoplay\n"
     "  --record FILE        write the run as a replay (whatever drove it: script, autoplay, noise)\n"
     "  --replay FILE        play a replay back: its seed, its start, its clock and key events of\n"
     "                       every pass. Options that would change the run (--seed, --frames,\n"
-    "                       --ms-*, --key(s), --skip-title, --autoplay, --noise, --no-quit,\n"
-    "                       --record) are refused. Frames are drawn only for snapshots unless\n"
-    "                       --draw is given.\n"
+    "                       --ms-*, --key(s), --skip-title, --autoplay, --player, --noise,\n"
+    "                       --no-quit, --record) are refused. Frames are drawn only for\n"
+    "                       snapshots unless --draw is given.\n"
     "  --draw               with --replay: draw every frame\n"
     "  --print-record       with --appdir DIR alone: print the high score kept in DIR's settings\n"
     "                       file and exit; status 1 when there is none or it is damaged\n"
     "  --sound-log FILE     write every sound started, its volume and its stop, with the clock's\n"
     "                       milliseconds (for the sound check, tools/assetgen/audio/mix_check.py)\n"
+    "  --progress           print a line on stderr as the run goes: each new highest level, each\n"
+    "                       life lost and each game over, with its frame\n"
     "  --opengl             draw with the desktop's OpenGL renderer instead of the software\n"
     "                       one: in a window on the display (DISPLAY) or, with\n"
     "                       SDL_VIDEODRIVER=offscreen, on EGL with no display\n"
@@ -117,11 +122,13 @@ struct Options {
     bool draw = true;
     bool quitAtEnd = true;
     bool autoplay = false;
+    AutoplayStyle player = AutoplayStyle::Basic;
     double noisePerMinute = 0;
     std::string recordPath;
     std::string replayPath;
     std::string soundLogPath;
     bool drawAll = false;
+    bool progress = false;
     bool openGl = false;
     bool printRecord = false;
     std::vector<std::string> runOptions;  // options given that shape the run (refused with --replay)
@@ -336,6 +343,12 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
         } else if (arg == "--autoplay") {
             options.runOptions.push_back(arg);
             options.autoplay = true;
+        } else if (arg == "--player") {
+            options.runOptions.push_back(arg);
+            if (!value(i, v)) return false;
+            if (!autoplayStyleNamed(v.c_str(), options.player))
+                return fail("--player needs basic, lookahead or planner, not '" + v + "'");
+            options.autoplay = true;
         } else if (arg == "--noise") {
             options.runOptions.push_back(arg);
             if (!value(i, v)) return false;
@@ -360,6 +373,8 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             options.soundLogPath = fromStartFolder(v);
         } else if (arg == "--draw") {
             options.drawAll = true;
+        } else if (arg == "--progress") {
+            options.progress = true;
         } else if (arg == "--opengl") {
             options.openGl = true;
         } else {
@@ -407,6 +422,25 @@ bool saveSnapshots(const Options& options, int frame, bool running) {
 // A replayed run: the file's seed, start and passes, nothing else. The file is read through
 // once to check it (a damaged one is refused before anything runs), then played as it is read
 // again, so memory stays bounded whatever the replay's length.
+// --progress: the run's milestones on stderr.
+struct Progress {
+    int bestLevel = 1;
+    int lives = 3;
+    bool gameOver = false;
+    int games = 1;
+    void after(int frame) {
+        if (level > bestLevel) {
+            bestLevel = level;
+            std::fprintf(stderr, "frame %d: level %d (game %d)\n", frame, level, games);
+        }
+        if (::lives < lives) std::fprintf(stderr, "frame %d: life lost at level %d\n", frame, level);
+        if (::gameOver && !gameOver) std::fprintf(stderr, "frame %d: game over at level %d\n", frame, level);
+        if (!::gameOver && gameOver) games++;
+        lives = ::lives;
+        gameOver = ::gameOver;
+    }
+};
+
 int replayRun(const Options& options, bool temporaryDir) {
     ReplayReader reader;
     int seed = 0, start = 0;
@@ -492,6 +526,8 @@ int scriptedRun(Options& options, bool temporaryDir) {
     });
 
     Autoplayer player;
+    player.style = options.player;
+    Progress progress;
     KeyNoise noise = makeKeyNoise(options.seed, options.noisePerMinute);
     double clock = 0;
     size_t next = 0;
@@ -546,6 +582,7 @@ int scriptedRun(Options& options, bool temporaryDir) {
         if (snapshot && !options.draw) headlessSetDrawing(true);
         running = simStep(sim, advanceClock(), events);
         frames++;
+        if (options.progress) progress.after(frame);
         if (snapshot && !options.draw) headlessSetDrawing(false);
         if (!saveSnapshots(options, frame, running)) status = 1;
     }

@@ -38,3 +38,7 @@ int rnd(int low, int high) {
     uint64_t pick = (static_cast<uint64_t>(next32()) * span) >> 32;
     return static_cast<int>(low + static_cast<int64_t>(pick));
 }
+
+unsigned long long rndState() { return rngState; }
+
+void setRndState(unsigned long long state) { rngState = state; }

@@ -1,10 +1,13 @@
 #include "sim/autoplay.h"
 
+#include <cstring>
+
 #include <algorithm>
 
 #include "hazards/hazards.h"
 #include "run/run.h"
 #include "run/state.h"
+#include "sim/planner.h"
 
 namespace {
 
@@ -33,9 +36,9 @@ bool mustJump(const THazard& h) {
     }
 }
 
-// Title, game over and the death panel, the same for both players: true when the keys for one
-// of them are set and play is not on.
-bool screenKeys(Autoplayer& ap, AutoplayKeys& keys) {
+}  // namespace
+
+bool autoplayScreenKeys(Autoplayer& ap, AutoplayKeys& keys) {
     if (ap.enterWait > 0) ap.enterWait--;
 
     // Title and game over: press Enter (a press needs a release between).
@@ -61,9 +64,11 @@ bool screenKeys(Autoplayer& ap, AutoplayKeys& keys) {
     return false;
 }
 
+namespace {
+
 AutoplayKeys basicDecide(Autoplayer& ap) {
     AutoplayKeys keys;
-    if (screenKeys(ap, keys)) return keys;
+    if (autoplayScreenKeys(ap, keys)) return keys;
     if (baseTimer > 0 || inPit) return keys;
 
     float px = cameraX + playerX;
@@ -180,9 +185,10 @@ float firstHarm(bool jump, bool push) {
 
 AutoplayKeys autoplayDecide(Autoplayer& ap) {
     ap.frame++;
-    if (!ap.lookAhead) return basicDecide(ap);
+    if (ap.style == AutoplayStyle::Basic) return basicDecide(ap);
+    if (ap.style == AutoplayStyle::Planner) return plannerDecide(ap);
     AutoplayKeys keys;
-    if (screenKeys(ap, keys)) return keys;
+    if (autoplayScreenKeys(ap, keys)) return keys;
     if (baseTimer > 0 || inPit) return keys;
 
     bool onGround = !airborne && playerVY == 0;
@@ -220,4 +226,19 @@ AutoplayKeys autoplayDecide(Autoplayer& ap) {
     }
     keys.space = wantFire && (ap.frame % 4 != 0);
     return keys;
+}
+
+bool autoplayStyleNamed(const char* name, AutoplayStyle& style) {
+    static const struct {
+        const char* name;
+        AutoplayStyle style;
+    } styles[] = {{"basic", AutoplayStyle::Basic}, {"lookahead", AutoplayStyle::LookAhead},
+                  {"planner", AutoplayStyle::Planner}};
+    for (const auto& s : styles) {
+        if (std::strcmp(name, s.name) == 0) {
+            style = s.style;
+            return true;
+        }
+    }
+    return false;
 }

@@ -59,10 +59,10 @@ struct ScratchDir {
 // Plays `seconds` of game time (title frames not counted) with the automated player, checking
 // the invariants after every pass; keyNoise adds about that many random presses a minute. The
 // game's files go to appDir. One frame in drawEvery is drawn (0: none).
-// afterStart (may be null) runs once start-up is done, before the first pass. lookAhead picks
-// the automated player that looks ahead along its jumps.
+// afterStart (may be null) runs once start-up is done, before the first pass. style picks the
+// automated player.
 inline SoakReport soakRun(int seed, int seconds, double keyNoise, int drawEvery, const std::string& appDir,
-                          void (*afterStart)() = nullptr, bool lookAhead = false) {
+                          void (*afterStart)() = nullptr, AutoplayStyle style = AutoplayStyle::Basic) {
     SoakReport r;
     appDirOverride = appDir;
     SimDriver sim;
@@ -73,7 +73,7 @@ inline SoakReport soakRun(int seed, int seconds, double keyNoise, int drawEvery,
     }
     if (afterStart) afterStart();
     Autoplayer player;
-    player.lookAhead = lookAhead;
+    player.style = style;
     InvariantWatch watch;
     KeyNoise noise = makeKeyNoise(seed, keyNoise);
     double clock = 5000;

@@ -16,7 +16,7 @@ TEST(Soak, AutomatedPlayerWithKeyNoise) {
     for (int seed : seeds) {
         ScratchDir dir("soak");
         SoakReport report = soakRun(seed, seconds, /*keyNoise=*/20, /*drawEvery=*/120, dir.path, nullptr,
-                                    /*lookAhead=*/true);
+                                    AutoplayStyle::Planner);
         EXPECT_TRUE(report.ok) << "seed " << seed << ", frame " << report.frames << ": " << report.failure;
         EXPECT_GE(report.gameSeconds, seconds - 1) << "seed " << seed;
         total += report.gameSeconds;

@@ -242,7 +242,7 @@ void freeSound(Sound* sound) {
 }
 
 Channel startSound(Sound* sound) {
-    if (sound == nullptr || !deviceOpen) {
+    if (sound == nullptr || !deviceOpen || dryRun()) {
         return 0;
     }
     // The first slot whose sound has ended; only this thread starts sounds, so it stays free.
@@ -294,7 +294,7 @@ void soundFileArrived(const std::string& name) {
 
 void setChannelVolume(Channel channel, float volume) {
     int index = slotOf(channel);
-    if (index < 0 || !slotBusy(index)) {
+    if (index < 0 || !slotBusy(index) || dryRun()) {
         return;
     }
     volume = volume >= 0.0f ? (volume > 1.0f ? 1.0f : volume) : 0.0f;  // NaN counts as 0
@@ -307,7 +307,7 @@ void setChannelVolume(Channel channel, float volume) {
 
 void stopChannel(Channel channel) {
     int index = slotOf(channel);
-    if (index < 0 || !deviceOpen) {
+    if (index < 0 || !deviceOpen || dryRun()) {
         return;
     }
     if (soundEvents != nullptr && slotBusy(index)) logSoundEvent("stop " + std::to_string(index));
