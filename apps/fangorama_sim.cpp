@@ -47,8 +47,8 @@ const char* const usage =
     "  --autoplay           the automated player holds the keys (jumps, throws mud, continues\n"
     "                       after a death, starts a new game after game over)\n"
     "  --player NAME        which automated player (implies --autoplay): basic (the default; it\n"
-    "                       rarely gets past level 3), lookahead, or planner (plays its options\n"
-    "                       ahead on a copy of the game: reaches the late levels; far slower)\n"
+    "                       seldom gets past level 3) or planner (plays its options ahead on a\n"
+    "                       copy of the game and reaches the late levels; some 20 times slower)\n"
     "  --noise N            random key presses, about N a minute (a generator of their own, seeded\n"
     "                       from --seed); with or without --autoplay\n"
     "  --record FILE        write the run as a replay (whatever drove it: script, autoplay, noise)\n"
@@ -347,7 +347,7 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             options.runOptions.push_back(arg);
             if (!value(i, v)) return false;
             if (!autoplayStyleNamed(v.c_str(), options.player))
-                return fail("--player needs basic, lookahead or planner, not '" + v + "'");
+                return fail("--player needs basic or planner, not '" + v + "'");
             options.autoplay = true;
         } else if (arg == "--noise") {
             options.runOptions.push_back(arg);

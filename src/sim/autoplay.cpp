@@ -57,7 +57,6 @@ bool autoplayScreenKeys(Autoplayer& ap, AutoplayKeys& keys) {
         } else {
             ap.continueSpace = false;
         }
-        ap.pushing = false;
         return true;
     }
     ap.continueSpace = false;
@@ -109,131 +108,19 @@ AutoplayKeys basicDecide(Autoplayer& ap) {
     return keys;
 }
 
-// What hurts on contact (a touched base, fuel or pickup helps instead).
-bool harmful(const THazard& h) {
-    switch (h.kind) {
-    case LowRock:
-    case Zok:
-    case Gloop:
-    case TallRock:
-    case Ufo:
-    case Masso: return true;
-    case SpaceGhost: return h.ghostHits <= 6;
-    default: return false;
-    }
-}
-
-constexpr float pushSpeed = 4.4333334f / stepDt;  // Right moves the rider ahead on the screen
-constexpr float horizon = 1.5f;                   // seconds looked ahead
-constexpr int stride = 2;                         // logic steps between two looks
-
-// The path the rider would take: on the ground, or jumping now; pushing ahead or not. Returns
-// the time of the first harm met (a hit or a pit), or a large value when the path is clear up
-// to the horizon (for a jump: up to a safe landing and a little beyond).
-float firstHarm(bool jump, bool push) {
-    const float speed = std::max(runSpeed, 120.0f);
-    const float px = cameraX + playerX;
-    float y = playerY, vy = jump ? -692.3077f : 0.0f;
-    float screenX = playerX;
-    bool inAir = jump || airborne;
-    if (!jump) vy = playerVY;
-    bool landed = !inAir;
-    float landedFor = 0;
-    const float dt = stepDt * stride;
-    for (float t = dt; t <= horizon; t += dt) {
-        if (push) screenX = std::min(screenX + pushSpeed * dt, 612.0f);
-        float worldX = px + speed * t + (screenX - playerX);
-        float ground = groundY(worldX);
-        bool overPit = false;
-        for (const THazard& h : hazards)
-            if (h.alive && h.kind == Pit && worldX > h.x + 8 && worldX < h.x + h.w - 8) overPit = true;
-        if (inAir) {
-            vy += standingGravity * dt;
-            y += vy * dt;
-            if (y >= ground && vy >= 0 && !overPit) {
-                y = ground;
-                inAir = false;
-                landed = true;
-            }
-            if (y > ground + 40) return t;  // down a pit
-        } else {
-            if (overPit) return t;
-            y = ground;
-        }
-        if (landed) {
-            landedFor += dt;
-            if (jump && landedFor > 0.25f) return 1e9f;
-        }
-        float boxX = screenX - 81 + speed * t, boxY = y - 110;
-        for (const THazard& h : hazards) {
-            if (!h.alive || !harmful(h) || superTimer > t) continue;
-            float shift = h.kind == Masso ? h.rollSpeed * t : 0.0f;
-            float sx = h.x - cameraX - shift;
-            if (sx > boxX + 162 + 200 || sx + h.w + 200 < boxX) continue;
-            if (hazardHit(h, boxX + shift, boxY, 162, 108)) return t;
-        }
-        for (const TPoop& p : poops) {
-            if (!p.alive || !p.landed || superTimer > t) continue;
-            float sx = p.x - cameraX;
-            if (sx > boxX + 20 && sx < boxX + 162 - 20 && boxY + 108 > p.y - 20) return t;
-        }
-    }
-    return 1e9f;
-}
-
 }  // namespace
 
 AutoplayKeys autoplayDecide(Autoplayer& ap) {
     ap.frame++;
-    if (ap.style == AutoplayStyle::Basic) return basicDecide(ap);
     if (ap.style == AutoplayStyle::Planner) return plannerDecide(ap);
-    AutoplayKeys keys;
-    if (autoplayScreenKeys(ap, keys)) return keys;
-    if (baseTimer > 0 || inPit) return keys;
-
-    bool onGround = !airborne && playerVY == 0;
-    if (onGround) {
-        ap.pushing = false;
-        float harm = firstHarm(false, false);
-        if (harm < horizon && !ap.upHeld) {
-            // Jump at the first moment a jump clears everything; pushing ahead carries further.
-            bool pushClear = firstHarm(true, true) > horizon;
-            bool plainClear = !pushClear && firstHarm(true, false) > horizon;
-            if (pushClear || plainClear || harm < 0.1f) {
-                keys.up = true;
-                ap.pushing = pushClear || (!plainClear && harm < 0.1f);
-            }
-        }
-        // Nothing near: drift back to the left of the screen to see further ahead (held back, the
-        // rider moves back over the track: never onto what was just jumped).
-        bool behind = false;
-        for (const THazard& h : hazards)
-            if (h.alive && (harmful(h) || h.kind == Pit) && h.x + h.w > cameraX + playerX - 400 &&
-                h.x < cameraX + playerX + 200)
-                behind = true;
-        if (!keys.up && harm > horizon && playerX > 320 && !behind) keys.left = true;
-    }
-    ap.upHeld = keys.up;
-    keys.right = ap.pushing && airborne;
-    if (keys.up) keys.right = ap.pushing;
-
-    // Mud at what can be shot, kept for when it is in reach.
-    bool wantFire = false;
-    for (const THazard& h : hazards) {
-        if (!h.alive || !shootable(h) || mud < 4) continue;
-        float sx = h.x - cameraX;
-        if (sx + h.w > playerX && sx < playerX + 700) wantFire = true;
-    }
-    keys.space = wantFire && (ap.frame % 4 != 0);
-    return keys;
+    return basicDecide(ap);
 }
 
 bool autoplayStyleNamed(const char* name, AutoplayStyle& style) {
     static const struct {
         const char* name;
         AutoplayStyle style;
-    } styles[] = {{"basic", AutoplayStyle::Basic}, {"lookahead", AutoplayStyle::LookAhead},
-                  {"planner", AutoplayStyle::Planner}};
+    } styles[] = {{"basic", AutoplayStyle::Basic}, {"planner", AutoplayStyle::Planner}};
     for (const auto& s : styles) {
         if (std::strcmp(name, s.name) == 0) {
             style = s.style;

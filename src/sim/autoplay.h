@@ -1,17 +1,17 @@
 #pragma once
 // The automated player of the headless runner: it reads the game state each frame and decides
-// which keys to hold, as a decent player would. It never changes the game state.
+// which keys to hold, as a decent player would. It leaves the game as it found it (the planner
+// plays ahead on the game itself in a dry run, then puts every value back).
 
 struct AutoplayKeys {
     bool up = false, space = false, left = false, right = false, enter = false;
 };
 
 // The automated players. Basic: the first one (reacts to what is close, jumps at a fixed lead),
-// which the runner and the recorded runs use by default. LookAhead: looks ahead along the path a
-// jump would take (pushing ahead or not) and jumps at the first moment that clears everything.
-// Planner: plays candidate plans ahead on a copy of the game and follows the best (planner.cpp);
-// the one that reaches the late levels.
-enum class AutoplayStyle { Basic, LookAhead, Planner };
+// which the runner and the recorded runs use by default; it seldom gets past level 3. Planner:
+// plays candidate plans ahead on a copy of the game and follows the best (planner.cpp); it
+// reaches the late levels, at some twenty times the basic player's cost.
+enum class AutoplayStyle { Basic, Planner };
 
 // Horizontal keys of a plan.
 enum : int {
@@ -32,7 +32,6 @@ struct PlannerPlan {
 struct Autoplayer {
     AutoplayStyle style = AutoplayStyle::Basic;
     int frame = 0;
-    bool pushing = false;  // holding Right through the jump under way
     int enterWait = 0;     // frames to wait before pressing Enter again
     bool continueSpace = false;
     bool upHeld = false;     // Up must be let go between two jumps
@@ -41,12 +40,13 @@ struct Autoplayer {
     // jump has been pressed.
     PlannerPlan plan;
     bool planned = false;
+    bool planClean = false;  // the plan loses no energy as far as it was played ahead
     int planStart = 0;
     int lastCheck = 0;
     bool jumpPressed = false;
 };
 
-// The players by name for the command line: "basic", "lookahead", "planner". False for another.
+// The players by name for the command line: "basic", "planner". False for another.
 bool autoplayStyleNamed(const char* name, AutoplayStyle& style);
 
 // Decides the keys to hold during the next frame pass.

@@ -93,7 +93,7 @@ void addKeyNoise(KeyNoise& noise, const bool (&held)[keyCodeCount], std::vector<
     double draw = static_cast<double>(noise.state >> 8) / 16777216.0;
     if (draw * 3600.0 >= noise.perMinute) return;
     noise.state = noise.state * 1664525u + 1013904223u;
-    int key = keys[(noise.state >> 16) % 6];
+    int key = keys[(noise.state >> 16) % (noise.levelSkip ? 6 : 5)];
     // Always a fresh press: a held key is let go first. The automated player lets go of its
     // own keys when it does not want them; other keys stay down until the next press.
     if (held[key]) events.push_back({key, false});

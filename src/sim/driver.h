@@ -48,6 +48,7 @@ inline std::vector<ReplayEvent> keyTransitions(const SimDriver& sim, const Autop
 struct KeyNoise {
     uint32_t state = 1;
     double perMinute = 0;
+    bool levelSkip = true;  // false: I (the level skip) is never pressed
 };
 KeyNoise makeKeyNoise(int seed, double perMinute);
 // Appends this pass's noise events (if any) to events; held is the state before them.

@@ -43,7 +43,8 @@ void putBack(const GameCopy& copy) {
 
 constexpr int horizonSteps = 90;  // 1.5 s looked ahead
 constexpr int jumpSteps = 80;     // a whole jump and a little ground after it
-constexpr int checkEvery = 4;     // steps between two checks of the plan followed
+constexpr int checkEvery = 8;     // steps between two checks of the plan followed
+constexpr int uncleanPatience = 24;  // steps a plan that hurts is followed before the next search
 
 bool shootable(const THazard& h) {
     switch (h.kind) {
@@ -90,16 +91,15 @@ double worth() {
     return score + 20000.0 * energy + 60000.0 * lives + 3000.0 * firePower + 20.0 * mud + cameraX;
 }
 
-// Plays the plan ahead from the kept game for `steps` logic steps (or to a base), then puts the
-// game back.
+// Plays the plan ahead from the kept game for `steps` logic steps (or to a base, or to the first
+// harm: a plan that hurts is worth only how late it hurts), then puts the game back.
 Outcome playAhead(const PlannerPlan& plan, int steps, int firstStep) {
     setDryRun(true);
     const int livesBefore = lives, energyBefore = energy;
     const double worthBefore = worth();
     Outcome out;
-    int k = 0;
-    bool lost = false;
-    for (; k < steps; k++) {
+    out.clean = true;
+    for (int k = 0; k < steps; k++) {
         AutoplayKeys keys = planKeys(plan, k, firstStep + k);
         setDryRunKey(KeyLeft, keys.left);
         setDryRunKey(KeyRight, keys.right);
@@ -107,18 +107,18 @@ Outcome playAhead(const PlannerPlan& plan, int steps, int firstStep) {
         if (keys.up) jumpRequest = 1;  // a press of Up, as the frame loop takes it
         logicStep();
         if (dying || inPit || gameOver || lives < livesBefore) {
-            lost = true;
+            out.clean = false;
+            out.value = -2e9 + 1e6 * k;
+            break;
+        }
+        if (energy < energyBefore) {
+            out.clean = false;
+            out.value = -1e9 + 1e6 * k;
             break;
         }
         if (baseTimer > 0) break;  // the base ends the level: nothing more can go wrong
     }
-    if (lost) {
-        // A later loss is the lesser evil.
-        out.value = -1e9 + 1e5 * k;
-    } else {
-        out.clean = energy >= energyBefore;
-        out.value = worth() - worthBefore + (baseTimer > 0 ? 1e6 : 0.0);
-    }
+    if (out.clean) out.value = worth() - worthBefore + (baseTimer > 0 ? 1e6 : 0.0);
     setDryRun(false);
     putBack(start);
     return out;
@@ -135,34 +135,33 @@ PlannerPlan remaining(PlannerPlan plan, int k, bool jumpPressed) {
     return plan;
 }
 
-// Tries every candidate and returns the best; the plan is kept as it was when none beats it.
-PlannerPlan search(bool upHeld, int step) {
-    static const int jumpTimes[] = {-1, 0, 2, 4, 6, 9, 12, 16, 20, 25, 30, 36};
+// Tries the candidates and returns the best: a clean plan without a jump when there is one,
+// else the best with a jump, else (nothing clean) the best of the low jumps and the plans that
+// keep the mud back too. clean tells whether the plan returned is clean.
+PlannerPlan search(bool upHeld, int step, bool& clean) {
+    static const int jumpTimes[] = {0, 2, 4, 6, 9, 12, 16, 20, 25, 30, 36};
     static const int moves[] = {PlanNone, PlanPush, PlanBack, PlanPushInAir};
     PlannerPlan best;
-    double bestValue = -2e9;
-    bool found = false;
-    // Stage one: the usual plans; stage two, only when none of them is clean: low jumps and
-    // holding the mud back.
-    for (int stage = 0; stage < 2 && !found; stage++) {
+    double bestValue = -3e9;
+    clean = false;
+    auto consider = [&](const PlannerPlan& plan) {
+        Outcome o = playAhead(plan, planLength(plan), step);
+        if (o.value > bestValue) {
+            bestValue = o.value;
+            best = plan;
+        }
+        clean = clean || o.clean;
+    };
+    for (int move : {PlanNone, PlanPush, PlanBack}) consider({-1, move, false, false});
+    for (int stage = 0; stage < 3 && !clean; stage++) {
         for (int move : moves) {
             for (int jumpAt : jumpTimes) {
                 if (jumpAt == 0 && upHeld) continue;  // Up must come up before it counts again
-                for (int variant = 0; variant < (stage == 0 ? 1 : 3); variant++) {
-                    PlannerPlan plan;
-                    plan.jumpAt = jumpAt;
-                    plan.move = move;
-                    plan.lowJump = variant == 1;
-                    plan.holdFire = variant == 2;
-                    if (stage == 1 && variant == 1 && jumpAt < 0) continue;
-                    Outcome o = playAhead(plan, planLength(plan), step);
-                    if (o.value > bestValue) {
-                        bestValue = o.value;
-                        best = plan;
-                    }
-                    found = found || o.clean;
-                }
+                if (stage == 0) consider({jumpAt, move, false, false});
+                if (stage == 1) consider({jumpAt, move, true, false});
+                if (stage == 2) consider({jumpAt, move, false, true});
             }
+            if (stage == 2) consider({-1, move, false, true});
         }
     }
     return best;
@@ -186,12 +185,14 @@ AutoplayKeys plannerDecide(Autoplayer& ap) {
     if (!ap.planned || k < 0 || step - ap.lastCheck >= checkEvery) {
         keep(start);
         bool keepPlan = false;
-        if (ap.planned && k >= 0) {
+        if (ap.planned && k >= 0 && ap.planClean) {
             PlannerPlan rest = remaining(ap.plan, k, ap.jumpPressed);
             keepPlan = playAhead(rest, planLength(rest), step).clean;
         }
+        // With no clean plan to be had, the best one is followed a while before looking again.
+        if (ap.planned && !ap.planClean && k >= 0 && k < uncleanPatience) keepPlan = true;
         if (!keepPlan) {
-            ap.plan = search(ap.upHeld, step);
+            ap.plan = search(ap.upHeld, step, ap.planClean);
             ap.planStart = step;
             ap.planned = true;
             ap.jumpPressed = false;

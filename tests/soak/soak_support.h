@@ -22,6 +22,7 @@ struct SoakReport {
     int games = 1;
     int bestLevel = 1;
     int bestScore = 0;
+    int livesLost = 0;
     unsigned kindsMet = 0;  // bit k: a hazard of kind k was alive on the track
 };
 
@@ -57,7 +58,8 @@ struct ScratchDir {
 };
 
 // Plays `seconds` of game time (title frames not counted) with the automated player, checking
-// the invariants after every pass; keyNoise adds about that many random presses a minute. The
+// the invariants after every pass; keyNoise adds about that many random presses a minute (never
+// the level skip). The
 // game's files go to appDir. One frame in drawEvery is drawn (0: none).
 // afterStart (may be null) runs once start-up is done, before the first pass. style picks the
 // automated player.
@@ -76,6 +78,7 @@ inline SoakReport soakRun(int seed, int seconds, double keyNoise, int drawEvery,
     player.style = style;
     InvariantWatch watch;
     KeyNoise noise = makeKeyNoise(seed, keyNoise);
+    noise.levelSkip = false;  // the levels reported are played, never skipped
     double clock = 5000;
     const double frameMs = 1000.0 / 60.0;
     // Title frames do not count as game time, so allow for a good many of them.
@@ -89,12 +92,14 @@ inline SoakReport soakRun(int seed, int seconds, double keyNoise, int drawEvery,
         clock += frameMs;
         headlessSetDrawing(drawEvery > 0 && f % drawEvery == 0);
         bool gameOverBefore = gameOver;
+        int livesBefore = lives;
         if (!simStep(sim, static_cast<int>(clock), events)) {
             r.ok = false;
             r.failure = "the frame loop ended by itself";
             break;
         }
         if (gameOverBefore && !gameOver) r.games++;
+        if (lives < livesBefore) r.livesLost++;
         if (!titleScreen) r.gameSeconds += frameMs / 1000.0;
         if (level > r.bestLevel) r.bestLevel = level;
         if (score > r.bestScore) r.bestScore = score;

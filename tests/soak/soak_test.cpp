@@ -1,7 +1,9 @@
-// Long automated runs: the automated player plus random key noise plays several seeds headless,
-// and every frame the run state must stay sound. FANGORAMA_SOAK_SECONDS sets the game time per
-// seed (default 600 s; the long run on demand uses 3600 or more).
+// Long automated runs: the planning player plus random key noise plays several seeds headless,
+// and every frame the run state must stay sound; the player reaches the late levels by itself
+// (the noise never skips a level). FANGORAMA_SOAK_SECONDS sets the game time per seed (default
+// 600 s; the long run on demand uses 3600 or more).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,8 +22,13 @@ TEST(Soak, AutomatedPlayerWithKeyNoise) {
         EXPECT_TRUE(report.ok) << "seed " << seed << ", frame " << report.frames << ": " << report.failure;
         EXPECT_GE(report.gameSeconds, seconds - 1) << "seed " << seed;
         total += report.gameSeconds;
-        std::printf("soak seed %d: %.0f s of game time, %d frames, %d games, best level %d, best score %d\n", seed,
-                    report.gameSeconds, report.frames, report.games, report.bestLevel, report.bestScore);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf(
+            "soak seed %d: %.0f s of game time, %d frames, %d games, %d lives lost, best level %d, best score %d, "
+            "peak memory %ld MB\n",
+            seed, report.gameSeconds, report.frames, report.games, report.livesLost, report.bestLevel,
+            report.bestScore, usage.ru_maxrss / 1024);
         std::printf("soak seed %d met: %s\n", seed, kindNames(report.kindsMet).c_str());
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
