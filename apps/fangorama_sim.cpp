@@ -48,7 +48,7 @@ const char* const usage =
     "                       after a death, starts a new game after game over)\n"
     "  --player NAME        which automated player (implies --autoplay): basic (the default; it\n"
     "                       seldom gets past level 3) or planner (plays its options ahead on a\n"
-    "                       copy of the game and reaches the late levels; some 20 times slower)\n"
+    "                       copy of the game and reaches the late levels; 10 to 20 times slower)\n"
     "  --noise N            random key presses, about N a minute (a generator of their own, seeded\n"
     "                       from --seed); with or without --autoplay\n"
     "  --record FILE        write the run as a replay (whatever drove it: script, autoplay, noise)\n"

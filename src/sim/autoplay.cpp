@@ -1,8 +1,7 @@
 #include "sim/autoplay.h"
 
-#include <cstring>
-
 #include <algorithm>
+#include <cstring>
 
 #include "hazards/hazards.h"
 #include "run/run.h"

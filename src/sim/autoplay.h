@@ -10,7 +10,7 @@ struct AutoplayKeys {
 // The automated players. Basic: the first one (reacts to what is close, jumps at a fixed lead),
 // which the runner and the recorded runs use by default; it seldom gets past level 3. Planner:
 // plays candidate plans ahead on a copy of the game and follows the best (planner.cpp); it
-// reaches the late levels, at some twenty times the basic player's cost.
+// reaches the late levels, at 10 to 20 times the basic player's cost.
 enum class AutoplayStyle { Basic, Planner };
 
 // Horizontal keys of a plan.
@@ -32,7 +32,7 @@ struct PlannerPlan {
 struct Autoplayer {
     AutoplayStyle style = AutoplayStyle::Basic;
     int frame = 0;
-    int enterWait = 0;     // frames to wait before pressing Enter again
+    int enterWait = 0;  // frames to wait before pressing Enter again
     bool continueSpace = false;
     bool upHeld = false;     // Up must be let go between two jumps
     float jumpLead = 0.18f;  // seconds of run ahead of an obstacle at which a jump starts

@@ -41,9 +41,9 @@ void putBack(const GameCopy& copy) {
     setRndState(copy.random);
 }
 
-constexpr int horizonSteps = 90;  // 1.5 s looked ahead
-constexpr int jumpSteps = 80;     // a whole jump and a little ground after it
-constexpr int checkEvery = 8;     // steps between two checks of the plan followed
+constexpr int horizonSteps = 90;     // 1.5 s looked ahead
+constexpr int jumpSteps = 80;        // a whole jump and a little ground after it
+constexpr int checkEvery = 8;        // steps between two checks of the plan followed
 constexpr int uncleanPatience = 24;  // steps a plan that hurts is followed before the next search
 
 bool shootable(const THazard& h) {
@@ -87,9 +87,7 @@ struct Outcome {
 
 // What the game's state is worth to the planner: points, energy, fire power, mud and the
 // distance run.
-double worth() {
-    return score + 20000.0 * energy + 60000.0 * lives + 3000.0 * firePower + 20.0 * mud + cameraX;
-}
+double worth() { return score + 20000.0 * energy + 60000.0 * lives + 3000.0 * firePower + 20.0 * mud + cameraX; }
 
 // Plays the plan ahead from the kept game for `steps` logic steps (or to a base, or to the first
 // harm: a plan that hurts is worth only how late it hurts), then puts the game back.

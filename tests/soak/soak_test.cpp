@@ -17,8 +17,8 @@ TEST(Soak, AutomatedPlayerWithKeyNoise) {
     auto started = std::chrono::steady_clock::now();
     for (int seed : seeds) {
         ScratchDir dir("soak");
-        SoakReport report = soakRun(seed, seconds, /*keyNoise=*/20, /*drawEvery=*/120, dir.path, nullptr,
-                                    AutoplayStyle::Planner);
+        SoakReport report =
+            soakRun(seed, seconds, /*keyNoise=*/20, /*drawEvery=*/120, dir.path, nullptr, AutoplayStyle::Planner);
         EXPECT_TRUE(report.ok) << "seed " << seed << ", frame " << report.frames << ": " << report.failure;
         EXPECT_GE(report.gameSeconds, seconds - 1) << "seed " << seed;
         total += report.gameSeconds;
@@ -27,8 +27,8 @@ TEST(Soak, AutomatedPlayerWithKeyNoise) {
         std::printf(
             "soak seed %d: %.0f s of game time, %d frames, %d games, %d lives lost, best level %d, best score %d, "
             "peak memory %ld MB\n",
-            seed, report.gameSeconds, report.frames, report.games, report.livesLost, report.bestLevel,
-            report.bestScore, usage.ru_maxrss / 1024);
+            seed, report.gameSeconds, report.frames, report.games, report.livesLost, report.bestLevel, report.bestScore,
+            usage.ru_maxrss / 1024);
         std::printf("soak seed %d met: %s\n", seed, kindNames(report.kindsMet).c_str());
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
