@@ -108,6 +108,8 @@ int virtualKey(SDL_Keycode code) {
     }
 }
 
+Uint32 switchKeyTicks = 0;  // when the last display switch key went down, 0 once taken
+
 void pumpEvents() {
     // Only a desktop start (or a test) brings SDL's event queue up; headless runs skip the pump.
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
@@ -125,6 +127,7 @@ void pumpEvents() {
             } else {
                 keyboardPress(virtualKey(code));
             }
+            if ((enter && (event.key.keysym.mod & KMOD_ALT)) || code == SDLK_F11) switchKeyTicks = event.key.timestamp;
             break;
         }
         case SDL_KEYUP: {
@@ -255,3 +258,9 @@ void headlessKey(int key, bool down) {
 }
 
 void headlessCloseWindow() { requestClose(); }
+
+Uint32 takeSwitchKeyTicks() {
+    Uint32 ticks = switchKeyTicks;
+    switchKeyTicks = 0;
+    return ticks;
+}

@@ -12,6 +12,8 @@ void inputEndPass();  // the frame is presented: key taps already read as held e
 void padPress(int key);
 void padRelease(int key);
 void releaseAllKeys();  // focus lost: every held key goes up, whoever held it
+// SDL's ticks when F11 or Alt+Enter last went down, then 0: times a display switch.
+Uint32 takeSwitchKeyTicks();
 
 // ---- gamepad.cpp ----
 void gamepadEvent(const SDL_Event& event);  // controller events taken in by the event pump

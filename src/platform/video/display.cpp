@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/audio/audio_layer.h"
@@ -26,6 +27,16 @@ int failWindow = 0, failFullScreen = 0;
 std::vector<uint32_t> presented;  // headless: the canvas as last presented
 HeadlessCanvas headlessCanvas = HeadlessCanvas::Software;
 bool readBack = true;  // headless OpenGL: read every presented frame back
+bool firstPresent = false;  // no frame presented on the display opened last
+
+// With FANGORAMA_SWITCH_TIMES set, the first frame after a display switch reports on stderr how
+// long after the switch key it reached the screen.
+void reportSwitchTime() {
+    Uint32 keyTicks = takeSwitchKeyTicks();
+    const char* wanted = SDL_getenv("FANGORAMA_SWITCH_TIMES");
+    if (keyTicks == 0 || !wanted || !*wanted) return;
+    std::fprintf(stderr, "fangorama: display switch: first frame %u ms after the key\n", SDL_GetTicks() - keyTicks);
+}
 
 // The OpenGL renderer without its shader programs: the game draws flat fills and textures tinted
 // by a colour, which the fixed pipeline draws with the same pixels, and compiling all the
@@ -165,6 +176,7 @@ bool graphics(int width, int height, int depth, int hertz, int flags) {
     if (renderer) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     drawResetDisplay();
     cls();
+    firstPresent = true;
     return true;
 }
 
@@ -220,6 +232,8 @@ void flip(int sync) {
         hiddenUntilDrawn = false;
     }
     SDL_RenderPresent(renderer);
+    if (desktop && firstPresent) reportSwitchTime();
+    firstPresent = false;
     if (desktop) {
         audioLayerFramePresented();
         startGamepads();
