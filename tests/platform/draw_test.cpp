@@ -349,7 +349,9 @@ TEST_F(Draw, ImagesLoadedAsABatchDrawAsSingleLoadsDo) {
     for (int y = 0; y < 300; y++)
         for (int x = 0; x < 200; x++) want.push_back(canvasPixel(x, y));
 
-    // A fresh display has no pages yet, so the batch opens its own.
+    // A fresh display has no pages yet, so the batch opens its own (one of another size in
+    // between: a display of the same size would reopen on the pages of the last).
+    ASSERT_TRUE(graphics(64, 64, 0, 60, 0));
     ASSERT_TRUE(graphics(canvasWidth, canvasHeight, 0, 60, 0));
     beginImageBatch();
     load(batched);
@@ -368,6 +370,104 @@ TEST_F(Draw, ImagesLoadedAsABatchDrawAsSingleLoadsDo) {
     EXPECT_EQ(differing, 0);
     for (Image* image : batched) freeImage(image);
     for (Image* image : single) freeImage(image);
+}
+
+// A switch between the window and full screen closes the display and opens one of the same size;
+// the images, fonts and frames of the display opened so are those of a fresh one, whatever the
+// platform keeps in between, and a mode that cannot be set fails as it would on a fresh start.
+TEST_F(Draw, ADisplayReopenedForASwitchIsAFreshOne) {
+    struct Loaded {
+        std::vector<Image*> images;
+        Font* font = nullptr;
+    };
+    auto load = [](Loaded& loaded) {
+        loaded.font = loadImageFont("bars.ttf", 30, 4);
+        beginImageBatch();
+        loaded.images.push_back(loadImage("quadrants.png"));
+        loaded.images.push_back(loadAnimImage("sheet.png", 4, 4, 1, 5));
+        // Before the batch ends none of them draws, however they were loaded.
+        render([&] { drawImage(loaded.images[0], 10, 10); });
+        EXPECT_TRUE(isBlack(11, 11));
+        EXPECT_TRUE(endImageBatch());
+        loaded.images.push_back(loadAnimImage("sheet.png", 4, 4, 0, 3));  // a single load
+        setImageHandle(loaded.images[0], 5, 5);
+        for (Image* image : loaded.images) ASSERT_NE(image, nullptr);
+        ASSERT_NE(loaded.font, nullptr);
+    };
+    auto frame = [](const Loaded& loaded) {
+        render([&] {
+            for (size_t i = 0; i < loaded.images.size(); i++)
+                for (int f = 0; f < imageFrames(loaded.images[i]); f++) {
+                    setRotation(static_cast<float>(17 * f));
+                    setScale(2.0f, 1.5f);
+                    drawImage(loaded.images[i], 30.0f + 20.0f * f, 30.0f + 30.0f * static_cast<float>(i), f);
+                }
+            resetState();
+            setImageFont(loaded.font);
+            drawText("I I", 200, 20);
+            setImageFont(nullptr);
+            drawText("PREMI INVIO", 200, 80);
+        });
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 160; y++)
+            for (int x = 0; x < 400; x++) pixels.push_back(canvasPixel(x, y));
+        return pixels;
+    };
+    auto release = [](Loaded& loaded) {
+        for (Image* image : loaded.images) freeImage(image);
+        freeFont(loaded.font);
+        loaded = Loaded{};
+    };
+
+    // The frame of a fresh display (one of another size comes first).
+    ASSERT_TRUE(graphics(64, 64, 0, 60, 0));
+    ASSERT_TRUE(graphics(canvasWidth, canvasHeight, 0, 60, 0));
+    Loaded last;
+    load(last);
+    const std::vector<uint32_t> want = frame(last);
+    auto sizes = [](const Loaded& loaded) {
+        std::vector<int> all;
+        for (Image* image : loaded.images)
+            all.insert(all.end(), {imageWidth(image), imageHeight(image), imageFrames(image)});
+        return all;
+    };
+    const std::vector<int> wantSizes = sizes(last);
+
+    struct Step {
+        const char* what;
+        int depth, windowFails, fullScreenFails;
+        bool opens;
+    } steps[] = {
+        {"to full screen", 32, 0, 0, true},
+        {"back to the window", 0, 0, 0, true},
+        {"full screen that cannot be had", 32, 0, 1, false},
+        {"the window again after the failure", 0, 0, 1, true},
+        {"full screen again", 32, 0, 0, true},
+        {"a window that cannot be had", 0, 1, 0, false},
+        {"back to full screen", 32, 1, 0, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        endGraphics();
+        headlessSetDisplayFails(step.windowFails, step.fullScreenFails);
+        ASSERT_EQ(graphics(canvasWidth, canvasHeight, step.depth, 60, 0), step.opens);
+        if (!step.opens) {
+            EXPECT_FALSE(graphicsOpen());
+            EXPECT_EQ(loadImage("quadrants.png"), nullptr);
+            continue;
+        }
+        // What was loaded for the display before is gone with it.
+        render([&] { drawImage(last.images[0], 10, 10); });
+        EXPECT_TRUE(isBlack(11, 11));
+        release(last);
+        load(last);
+        EXPECT_EQ(sizes(last), wantSizes);
+        EXPECT_EQ(imageHandleX(last.images[0]), 5.0f);
+        EXPECT_EQ(imageHandleX(last.images[1]), 0.0f);
+        EXPECT_EQ(frame(last), want);
+    }
+    release(last);
+    headlessSetDisplayFails(0, 0);
 }
 
 TEST_F(Draw, ImagesBelongToTheDisplay) {

@@ -26,8 +26,26 @@ bool drawingEnabled = true;
 int failWindow = 0, failFullScreen = 0;
 std::vector<uint32_t> presented;  // headless: the canvas as last presented
 HeadlessCanvas headlessCanvas = HeadlessCanvas::Software;
-bool readBack = true;  // headless OpenGL: read every presented frame back
+bool readBack = true;       // headless OpenGL: read every presented frame back
 bool firstPresent = false;  // no frame presented on the display opened last
+
+// A closed display is parked, not torn down at once: a switch between the window and full
+// screen closes the display and opens one of the same size straight after, and keeping the
+// window, its renderer and the image pages through that pair turns it into a change of the
+// window's mode (a new window, OpenGL renderer and textures take tens of milliseconds to make,
+// seconds under Wine). Any other open, or the shut-down, tears the parked display down.
+struct ParkedDisplay {
+    bool held = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool softwareCanvas = false;
+    HeadlessCanvas canvas = HeadlessCanvas::Software;
+    int width = 0, height = 0;
+};
+ParkedDisplay parked;
+// The desktop window's size as a window (0 x 0 while it has never been one), open or parked.
+int windowedWidth = 0, windowedHeight = 0;
+HeadlessCanvas openCanvas = HeadlessCanvas::Software;  // what draws the open headless display
 
 // With FANGORAMA_SWITCH_TIMES set, the first frame after a display switch reports on stderr how
 // long after the switch key it reached the screen.
@@ -60,6 +78,20 @@ SDL_Renderer* createDesktopRenderer(SDL_Window* win) {
 
 constexpr int frameWidth = 16, frameHeight = 48;  // borders and a title bar, before the window exists
 
+// A window that fits the screen's free area with its frame, centred there.
+SDL_Rect windowPlace(int width, int height) {
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(0, &area) == 0) {
+        WindowSize size = fitWindow(width, height, area.w, area.h);
+        place.w = size.width;
+        place.h = size.height;
+        place.x = area.x + (area.w - size.width) / 2;
+        place.y = area.y + std::max(frameHeight - frameWidth / 2, (area.h - size.height + frameHeight) / 2);
+    }
+    return place;
+}
+
 bool openDesktop(int width, int height, bool fullScreen) {
 #ifdef __EMSCRIPTEN__
     // The canvas keeps its 1366 x 768 pixels whatever the screen; the page scales it to fit the
@@ -74,16 +106,11 @@ bool openDesktop(int width, int height, bool fullScreen) {
     hiddenUntilDrawn = true;
     constexpr bool fitScreen = true;
 #endif
-    // A window that fits the screen's free area with its frame, centred there.
-    WindowSize size{width, height};
-    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-    SDL_Rect area;
-    if (!fullScreen && fitScreen && SDL_GetDisplayUsableBounds(0, &area) == 0) {
-        size = fitWindow(width, height, area.w, area.h);
-        x = area.x + (area.w - size.width) / 2;
-        y = area.y + std::max(frameHeight - frameWidth / 2, (area.h - size.height + frameHeight) / 2);
-    }
-    window = SDL_CreateWindow(windowTitle.c_str(), x, y, size.width, size.height, flags);
+    SDL_Rect place = fullScreen || !fitScreen ? SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height}
+                                              : windowPlace(width, height);
+    window = SDL_CreateWindow(windowTitle.c_str(), place.x, place.y, place.w, place.h, flags);
+    windowedWidth = fullScreen ? 0 : place.w;
+    windowedHeight = fullScreen ? 0 : place.h;
     if (!window) {
         setPlatformError(std::string("cannot open the window: ") + SDL_GetError());
         return false;
@@ -132,10 +159,60 @@ bool openHeadless(int width, int height, bool fullScreen) {
         setPlatformError("the display failed (forced)");
         return false;
     }
+    openCanvas = headlessCanvas;
     if (headlessCanvas == HeadlessCanvas::OpenGl) return openHeadlessOpenGl(width, height);
     softwareCanvas = canvasOpen(width, height);
     presented.assign(static_cast<size_t>(width) * height, 0xff000000u);
     return true;
+}
+
+// Takes the parked display back for a display of this size and mode, as a fresh open would
+// leave it: the window in the mode asked for, an empty canvas. False when it does not suit, or
+// the mode cannot be set.
+bool reopenParked(int width, int height, bool fullScreen) {
+    if (!parked.held || parked.width != width || parked.height != height) return false;
+    if (platformBackend() == Backend::Desktop) {
+        if (!parked.window) return false;
+        bool wasFullScreen = SDL_GetWindowFlags(parked.window) & SDL_WINDOW_FULLSCREEN;
+        if (fullScreen && !wasFullScreen) SDL_GetWindowSize(parked.window, &windowedWidth, &windowedHeight);
+        if (SDL_SetWindowFullscreen(parked.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+        if (!fullScreen && windowedWidth == 0) {
+            // A window opened in full screen gets the size and place of one opened as a window.
+            SDL_Rect place = windowPlace(width, height);
+            SDL_SetWindowResizable(parked.window, SDL_TRUE);
+            SDL_SetWindowSize(parked.window, place.w, place.h);
+            SDL_SetWindowPosition(parked.window, place.x, place.y);
+            windowedWidth = place.w;
+            windowedHeight = place.h;
+        } else if (!fullScreen) {
+            // Any other gets back its size from before full screen, which the window manager
+            // restores (a window with none keeps the full screen's size unless told).
+            int w = 0, h = 0;
+            SDL_GetWindowSize(parked.window, &w, &h);
+            if (w != windowedWidth || h != windowedHeight)
+                SDL_SetWindowSize(parked.window, windowedWidth, windowedHeight);
+        }
+        SDL_SetWindowTitle(parked.window, windowTitle.c_str());
+    } else {
+        if (fullScreen ? failFullScreen : failWindow) return false;
+        if (parked.canvas != headlessCanvas) return false;
+        if (parked.softwareCanvas) canvasOpen(width, height);
+        presented.assign(static_cast<size_t>(width) * height, 0xff000000u);
+    }
+    window = parked.window;
+    renderer = parked.renderer;
+    softwareCanvas = parked.softwareCanvas;
+    parked = ParkedDisplay{};
+    return true;
+}
+
+void destroyParked() {
+    if (!parked.held) return;
+    releaseDisplayImages();  // their textures go before the renderer
+    if (parked.renderer) SDL_DestroyRenderer(parked.renderer);
+    if (parked.window) SDL_DestroyWindow(parked.window);
+    if (parked.softwareCanvas) canvasClose();
+    parked = ParkedDisplay{};
 }
 
 }  // namespace
@@ -161,14 +238,18 @@ void setWindowTitle(const std::string& title) { windowTitle = title; }
 bool graphics(int width, int height, int depth, int hertz, int flags) {
     endGraphics();
     generation++;
-    if (width <= 0 || height <= 0) {
-        setPlatformError("bad display size");
-        return false;
-    }
     bool fullScreen = depth != 0;
-    bool ok = platformBackend() == Backend::Desktop ? openDesktop(width, height, fullScreen)
-                                                    : openHeadless(width, height, fullScreen);
-    if (!ok) return false;
+    bool reopened = reopenParked(width, height, fullScreen);
+    destroyParked();  // one that did not suit
+    if (!reopened) {
+        if (width <= 0 || height <= 0) {
+            setPlatformError("bad display size");
+            return false;
+        }
+        bool ok = platformBackend() == Backend::Desktop ? openDesktop(width, height, fullScreen)
+                                                        : openHeadless(width, height, fullScreen);
+        if (!ok) return false;
+    }
     openWidth = width;
     openHeight = height;
     SDL_RendererInfo info;
@@ -184,17 +265,21 @@ void endGraphics() {
     if (!displayOpen()) return;
     drawResetDisplay();
     releaseDisplayFonts();
-    releaseDisplayImages();
-    if (renderer) SDL_DestroyRenderer(renderer);
+    endDisplayImages();
+    parked = ParkedDisplay{true, window, renderer, softwareCanvas, openCanvas, openWidth, openHeight};
     renderer = nullptr;
-    if (window) SDL_DestroyWindow(window);
     window = nullptr;
-    if (softwareCanvas) canvasClose();
     softwareCanvas = false;
     generation++;
+#ifdef __EMSCRIPTEN__
+    destroyParked();  // the page keeps its canvas anyway; its full screen is the browser's
+#endif
 }
 
-void closeDisplayForShutdown() { endGraphics(); }
+void closeDisplayForShutdown() {
+    endGraphics();
+    destroyParked();
+}
 
 bool graphicsOpen() { return displayOpen(); }
 

@@ -26,7 +26,19 @@
 #include "platform/platform.h"
 #include "platform/video/video_internal.h"
 
+// What an image was loaded from: the same file's bytes cut the same way give the same cells.
+struct ImageSource {
+    std::string name;
+    EmbeddedFile file;
+    int cellWidth, cellHeight, first, count;  // as asked
+    bool operator==(const ImageSource& o) const {
+        return name == o.name && file.data == o.file.data && file.length == o.file.length && cellWidth == o.cellWidth &&
+               cellHeight == o.cellHeight && first == o.first && count == o.count;
+    }
+};
+
 struct Image {
+    ImageSource source;
     int generation;  // the display the cells were uploaded to
     int width, height;
     float handleX, handleY;
@@ -68,6 +80,26 @@ struct HeldCell {
 
 bool batching = false;
 std::vector<HeldCell> heldCells;
+
+// The images whose cells are on the pages, kept with the pages: a display reopened on the same
+// pages (a switch between the window and full screen) loads them again from here, without
+// decoding or uploading anything.
+std::vector<Image> packedImages;
+std::vector<Image*> heldPacked;  // taken from there during a batch: drawn from its end on
+
+void rememberPacked(const Image& image) {
+    for (const TextureRef& page : image.pages)
+        if (!textureMade(page)) return;
+    for (const Image& packed : packedImages)
+        if (packed.source == image.source) return;
+    packedImages.push_back(image);
+}
+
+const Image* findPacked(const ImageSource& source) {
+    for (const Image& packed : packedImages)
+        if (packed.source == source) return &packed;
+    return nullptr;
+}
 
 int pageSize() {
     SDL_RendererInfo info;
@@ -205,6 +237,19 @@ int powerOfTwoAtLeast(int n) {
 
 Image* makeImage(const std::string& name, int cellWidth, int cellHeight, int first, int count) {
     if (!displayOpen()) return nullptr;
+    const EmbeddedFile* file = embeddedFind(name);
+    if (!file) return nullptr;
+    ImageSource source{name, *file, cellWidth, cellHeight, first, count};
+    if (const Image* packed = findPacked(source)) {
+        auto image = std::make_unique<Image>(*packed);
+        image->generation = displayGeneration();
+        image->handleX = image->handleY = 0.0f;
+        if (batching) {
+            std::fill(image->pages.begin(), image->pages.end(), TextureRef{nullptr, nullptr, 0, 0});
+            heldPacked.push_back(image.get());
+        }
+        return image.release();
+    }
     int width = 0, height = 0;
     std::vector<uint32_t> argb;
     if (!decodePng(name, width, height, argb)) return nullptr;
@@ -214,6 +259,7 @@ Image* makeImage(const std::string& name, int cellWidth, int cellHeight, int fir
     int across = width / cellWidth, down = height / cellHeight;
     if (static_cast<long long>(across) * down < static_cast<long long>(first) + count) return nullptr;
     auto image = std::make_unique<Image>();
+    image->source = source;
     image->generation = displayGeneration();
     image->width = cellWidth;
     image->height = cellHeight;
@@ -231,6 +277,7 @@ Image* makeImage(const std::string& name, int cellWidth, int cellHeight, int fir
             return nullptr;
         }
     }
+    if (!batching) rememberPacked(*image);
     return image.release();
 }
 
@@ -363,9 +410,15 @@ void decodeImagesAhead() {
     stopAhead = false;
     for (const std::string& name : embeddedNames()) {
         if (name.size() < 4 || name.compare(name.size() - 4, 4, ".png") != 0) continue;
+        // Images still on the pages of a parked display load from there.
+        const EmbeddedFile* file = embeddedFind(name);
+        if (std::any_of(packedImages.begin(), packedImages.end(), [&](const Image& packed) {
+                return packed.source.name == name && packed.source.file.data == file->data;
+            }))
+            continue;
         AheadImage item;
         item.name = name;
-        item.file = *embeddedFind(name);
+        item.file = *file;
         ahead.push_back(std::move(item));
     }
     if (!ahead.empty()) {
@@ -388,12 +441,18 @@ void stopImagesAhead() {
 #endif
 }
 
-void releaseDisplayImages() {
-    for (auto& page : pages) destroyTexture(page->texture);
-    pages.clear();
+void endDisplayImages() {
     // Held cells belong to the display that is closing.
     heldCells.clear();
+    heldPacked.clear();
     batching = false;
+}
+
+void releaseDisplayImages() {
+    endDisplayImages();
+    for (auto& page : pages) destroyTexture(page->texture);
+    pages.clear();
+    packedImages.clear();
 }
 
 Image* loadImage(const std::string& name, int flags) { return makeImage(name, 0, 0, 0, 1); }
@@ -409,6 +468,7 @@ void freeImage(Image* image) {
     heldCells.erase(std::remove_if(heldCells.begin(), heldCells.end(),
                                    [image](const HeldCell& cell) { return cell.image == image; }),
                     heldCells.end());
+    heldPacked.erase(std::remove(heldPacked.begin(), heldPacked.end(), image), heldPacked.end());
     delete image;
 }
 
@@ -457,6 +517,11 @@ bool endImageBatch() {
                    cell.image->pages[static_cast<size_t>(cell.index)],
                    cell.image->cells[static_cast<size_t>(cell.index)]);
     }
+    for (const HeldCell& cell : held)
+        if (cell.index == 0) rememberPacked(*cell.image);
+    for (Image* image : heldPacked)
+        if (const Image* packed = findPacked(image->source)) image->pages = packed->pages;
+    heldPacked.clear();
     return ok;
 }
 

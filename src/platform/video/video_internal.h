@@ -75,7 +75,8 @@ void canvasDestroyTexture(CanvasTexture* tex);
 void waitForImagesAhead();
 // Decodes a PNG held in the embedded store into ARGB pixels (alpha in the top byte).
 bool decodePng(const std::string& name, int& width, int& height, std::vector<uint32_t>& argb);
-void releaseDisplayImages();  // the display is closing: its atlas pages go with it
+void endDisplayImages();      // the display is closing: a batch still open is dropped
+void releaseDisplayImages();  // the display is torn down: its atlas pages go with it
 
 // ---- fonts.cpp ----
 void releaseDisplayFonts();
