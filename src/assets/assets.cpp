@@ -58,7 +58,13 @@ void buildMassoProfileFromStore() {
 
 std::string flag(const void* handle) { return handle ? "1" : "0"; }
 
-std::string bytesLine(const std::string& name) { return name + ": " + intToString(embeddedLength(name)) + " bytes"; }
+// A sound the browser fetches after the title has no bytes yet when the report is written: it
+// says so rather than 0 bytes, which would read as a missing file.
+std::string bytesLine(const std::string& name) {
+    int length = embeddedLength(name);
+    if (length == 0 && soundFileComing(name)) return name + ": loaded later";
+    return name + ": " + intToString(length) + " bytes";
+}
 
 void writeReport() {
     Stream* report = replaceFile(appDir() + "/resources_debug.txt");

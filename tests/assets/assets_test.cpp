@@ -215,4 +215,23 @@ TEST_F(Assets, MissingFilesLeaveEmptyHandlesAndZeroFlags) {
     EXPECT_NE(lifeImage, nullptr);
 }
 
+TEST_F(Assets, SoundsFetchedLaterAreReportedAsComingNotMissing) {
+    embeddedHide("musica.ogg");
+    embeddedHide("fire.wav");
+    expectSoundFile("musica.ogg");
+    loadAssets();
+    std::vector<std::string> expected = expectedReport("1", "1", "1");
+    for (std::string& line : expected) {
+        if (line.rfind("musica.ogg:", 0) == 0) line = "musica.ogg: loaded later";
+        if (line.rfind("fire.wav:", 0) == 0) line = "fire.wav: 0 bytes";  // missing, not coming
+    }
+    EXPECT_EQ(report(), expected);
+
+    // Once it has arrived the report gives its bytes again.
+    embeddedRestoreAll();
+    soundFileArrived("musica.ogg");
+    loadAssets();
+    EXPECT_EQ(report(), expectedReport("1", "1", "1"));
+}
+
 }  // namespace

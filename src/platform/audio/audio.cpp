@@ -269,6 +269,10 @@ void expectSoundFile(const std::string& name) {
     if (std::find(comingFiles.begin(), comingFiles.end(), name) == comingFiles.end()) comingFiles.push_back(name);
 }
 
+bool soundFileComing(const std::string& name) {
+    return std::find(comingFiles.begin(), comingFiles.end(), name) != comingFiles.end();
+}
+
 void soundFileArrived(const std::string& name) {
     comingFiles.erase(std::remove(comingFiles.begin(), comingFiles.end(), name), comingFiles.end());
     const EmbeddedFile* file = embeddedFind(name);

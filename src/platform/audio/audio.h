@@ -33,6 +33,7 @@ bool soundMuted();
 // counting as playing, and sounds from the moment the file arrives (a stopped one never does).
 void expectSoundFile(const std::string& name);
 void soundFileArrived(const std::string& name);  // its bytes are in the file store now
+bool soundFileComing(const std::string& name);   // announced and not arrived yet
 // The headless runner's record of what is played, for the sound check: a line per start
 // ("MS start SLOT NAME"), volume ("MS volume SLOT V") and stop ("MS stop SLOT"), MS being the
 // clock's milliseconds. nullptr ends the record.
