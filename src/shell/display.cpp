@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "storage/options.h"
+#include "storage/storage.h"
 
 int fullScreen = 0;
 RunChoices runChoices;
@@ -20,6 +21,11 @@ bool openDisplay(bool full) {
 
 }  // namespace
 
+std::string optionsFolder() {
+    std::string folder = recordFolder();
+    return folder.empty() ? appDir() : folder;
+}
+
 bool toggleFullScreen() {
     int mode = fullScreen;
     endGraphics();
@@ -27,7 +33,7 @@ bool toggleFullScreen() {
         fullScreen = 1 - mode;
         flushKeys();
         keptOptions.fullScreen = fullScreen == 1;
-        saveOptions(appDir(), keptOptions);
+        saveOptions(optionsFolder(), keptOptions);
         return true;
     }
     // The other mode is not available: reopen the one we were in.
@@ -41,5 +47,5 @@ bool toggleFullScreen() {
 void toggleMute() {
     setSoundMuted(!soundMuted());
     keptOptions.mute = soundMuted();
-    saveOptions(appDir(), keptOptions);
+    saveOptions(optionsFolder(), keptOptions);
 }

@@ -42,7 +42,9 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     introChannel = musicChannel = ufoHumChannel = ovnixHumChannel = 0;
     frameLoop = FrameLoop{};
 
-    keptOptions = loadOptions(appDir());
+    // The record first: the options are kept beside it.
+    loadHiScore();
+    keptOptions = loadOptions(optionsFolder());
     bool full = runChoices.fullScreen < 0 ? keptOptions.fullScreen : runChoices.fullScreen == 1;
     setSoundMuted(keptOptions.mute || runChoices.mute);
 
@@ -58,7 +60,6 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     loadAssets();
     stopImagesAhead();
     noteStartupStep("assets");
-    loadHiScore();
     initAudio();
     noteStartupStep("audio");
     if (introMusic) introChannel = startSound(introMusic);

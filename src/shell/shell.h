@@ -16,6 +16,9 @@ struct RunChoices {
 };
 extern RunChoices runChoices;
 extern PlayerOptions keptOptions;  // read at start-up; each change writes it whole
+// The options file's folder: the record's (the files folder, or the player's own when the
+// settings file there cannot be read), else the files folder.
+std::string optionsFolder();
 
 // Game flow (flow.cpp).
 void newGame();

@@ -1,6 +1,6 @@
 #pragma once
 // The player's options kept between runs (full screen, mute) in a small text file of their own,
-// "options" in the game's folder, one key=value line each:
+// "options" beside the record, one key=value line each:
 //
 //   fullscreen=0
 //   mute=1

@@ -29,8 +29,6 @@ std::string redirectDir;
 bool saveFailing = false;  // the last save failed: forced saves wait for the retry time too
 std::string lastReport;
 
-std::string recordFolder() { return redirected ? redirectDir : appDir(); }
-
 std::string settingsPath() { return recordFolder() + "/settings"; }
 
 // One line on stderr for each new kind of trouble, not one a frame.
@@ -149,6 +147,8 @@ bool loadFrom() {
 }
 
 }  // namespace
+
+std::string recordFolder() { return redirected ? redirectDir : appDir(); }
 
 void loadHiScore() {
     hiScore = 0;

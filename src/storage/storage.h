@@ -11,6 +11,9 @@ constexpr int hiScoreMask1 = 0x3A5C96E1;
 constexpr int hiScoreMask2 = 0x6D1B47F2;
 
 void loadHiScore();
+// The folder the record is kept in since the last loadHiScore: the files folder, or the
+// player's own when the settings file there cannot be read; empty when it can be kept nowhere.
+std::string recordFolder();
 // force: save now rather than at most once a second (death, game over). After a failed save
 // the next try waits a few seconds, forced or not.
 void saveHiScore(bool force);

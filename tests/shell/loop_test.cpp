@@ -428,4 +428,38 @@ TEST(Options, StartFromTheFileChangesWrittenChoicesForOneRun) {
     std::filesystem::remove_all(dir);
 }
 
+// When the settings file cannot be read and the record goes to the player's own folder, the
+// options go with it: read from there at start, written there, the files folder's left alone.
+TEST(Options, FollowTheRecordToThePlayersFolder) {
+    char pattern[] = "/tmp/fangorama_shell_options_XXXXXX";
+    std::string dir = mkdtemp(pattern);
+    appDirOverride = dir;
+    setenv("XDG_DATA_HOME", (dir + "/xdg").c_str(), 1);
+    std::filesystem::create_directory(dir + "/settings");  // cannot be read as a file
+    std::ofstream(dir + "/options", std::ios::binary) << "fullscreen=0\nmute=1\n";
+    std::filesystem::create_directories(dir + "/xdg/fangorama");
+    std::ofstream(dir + "/xdg/fangorama/options", std::ios::binary) << "fullscreen=1\nmute=0\n";
+    auto fileText = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(startUp(Backend::Headless, 7)) << platformError();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fullScreen, 1);
+    EXPECT_FALSE(soundMuted());
+    headlessKey(KeyF11, true);
+    headlessKey(KeyF11, false);
+    headlessSetTime(1000);
+    ASSERT_TRUE(framePass());
+    EXPECT_EQ(fullScreen, 0);
+    EXPECT_EQ(fileText(dir + "/xdg/fangorama/options"), "fullscreen=0\r\nmute=0\r\n");
+    EXPECT_EQ(fileText(dir + "/options"), "fullscreen=0\nmute=1\n");
+
+    unsetenv("XDG_DATA_HOME");
+    appDirOverride.clear();
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
