@@ -127,12 +127,19 @@ int run(int argc, char** argv) {
         return 2;
     }
     const bool recording = !recordPath.empty();
-    Replay replay;
+    // The record is written as the game goes, into a temporary renamed over the name at quit.
+    ReplayWriter record;
+    int recordSeed = 0;
     bool started = false;
     if (recording) {
+        std::string error;
+        if (!openReplayWriter(record, recordPath, error)) {
+            std::fprintf(stderr, "fangorama: %s\n", error.c_str());
+            return 1;
+        }
         // The seed is a clock reading, as when the game seeds itself, but one the replay can keep.
-        replay.seed = seeded ? seed : systemClockMillis();
-        started = startUp(Backend::Desktop, replay.seed);
+        recordSeed = seeded ? seed : systemClockMillis();
+        started = startUp(Backend::Desktop, recordSeed);
     } else if (seeded) {
         started = startUp(Backend::Desktop, seed);
     } else {
@@ -141,6 +148,7 @@ int run(int argc, char** argv) {
     if (!started) {
         const std::string& why = platformError();
         std::fprintf(stderr, "fangorama: cannot open a display%s%s\n", why.empty() ? "" : ": ", why.c_str());
+        if (recording) abandonReplayWriter(record);
         platformShutdown();
         return 1;
     }
@@ -149,7 +157,7 @@ int run(int argc, char** argv) {
     return 0;
 #endif
     if (recording) {
-        replay.start = frameLoop.lastTime;
+        writeReplayHeader(record, recordSeed, frameLoop.lastTime);
         platformSetFrameInput(true, collectEvent);
     }
     bool firstPass = true;
@@ -157,7 +165,7 @@ int run(int argc, char** argv) {
         if (recording) {
             passEvents.clear();
             platformBeginFrame();
-            replay.frames.push_back({milliSecs(), passEvents});
+            writeReplayFrame(record, {milliSecs(), passEvents});
         }
         if (!framePass()) break;
         if (firstPass) {
@@ -175,7 +183,7 @@ int run(int argc, char** argv) {
     }
     if (recording) {
         std::string error;
-        if (!saveReplay(recordPath, replay, error)) {
+        if (!closeReplayWriter(record, error)) {
             std::fprintf(stderr, "fangorama: %s\n", error.c_str());
             status = 1;
         }

@@ -150,24 +150,84 @@ bool finish(ReplayReading& r, bool partial) {
 
 }  // namespace
 
-std::string formatReplay(const Replay& replay) {
-    std::string out = "FANGORAMA-REPLAY " + std::to_string(replayVersion) + "\n";
-    out += "seed " + std::to_string(replay.seed) + "\n";
-    out += "start " + std::to_string(replay.start) + "\n";
-    for (const ReplayFrame& f : replay.frames) {
-        out += "f " + std::to_string(f.time);
-        for (const ReplayEvent& e : f.events) {
-            if (e.key < 0) {
-                out += " close";
-            } else {
-                out += " " + std::to_string(e.key) + (e.down ? "+" : "-");
-            }
+namespace {
+
+std::string headerLines(int seed, int start) {
+    return "FANGORAMA-REPLAY " + std::to_string(replayVersion) + "\nseed " + std::to_string(seed) + "\nstart " +
+           std::to_string(start) + "\n";
+}
+
+std::string frameLine(const ReplayFrame& f) {
+    std::string out = "f " + std::to_string(f.time);
+    for (const ReplayEvent& e : f.events) {
+        if (e.key < 0) {
+            out += " close";
+        } else {
+            out += " " + std::to_string(e.key) + (e.down ? "+" : "-");
         }
-        out += "\n";
     }
-    uint32_t sum = fnv1a(fnvStart, out.data(), out.size());
-    out += "end " + std::to_string(replay.frames.size()) + " " + std::to_string(sum) + "\n";
-    return out;
+    return out + "\n";
+}
+
+std::string endLine(size_t frames, uint32_t sum) {
+    return "end " + std::to_string(frames) + " " + std::to_string(sum) + "\n";
+}
+
+}  // namespace
+
+std::string formatReplay(const Replay& replay) {
+    std::string out = headerLines(replay.seed, replay.start);
+    for (const ReplayFrame& f : replay.frames) out += frameLine(f);
+    return out + endLine(replay.frames.size(), fnv1a(fnvStart, out.data(), out.size()));
+}
+
+bool openReplayWriter(ReplayWriter& writer, const std::string& path, std::string& error) {
+    writer = ReplayWriter{};
+    writer.path = path;
+    writer.sum = fnvStart;
+    writer.stream = replaceFile(path);
+    if (!writer.stream) {
+        error = "cannot write " + path + ": " + fileError();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+void writeCounted(ReplayWriter& writer, const std::string& text) {
+    writer.sum = fnv1a(writer.sum, text.data(), text.size());
+    writeBytes(writer.stream, text.data(), text.size());
+}
+
+}  // namespace
+
+void writeReplayHeader(ReplayWriter& writer, int seed, int start) {
+    if (writer.stream) writeCounted(writer, headerLines(seed, start));
+}
+
+void writeReplayFrame(ReplayWriter& writer, const ReplayFrame& frame) {
+    if (!writer.stream) return;
+    writeCounted(writer, frameLine(frame));
+    writer.frames++;
+}
+
+void abandonReplayWriter(ReplayWriter& writer) {
+    abandonStream(writer.stream);
+    writer.stream = nullptr;
+}
+
+bool closeReplayWriter(ReplayWriter& writer, std::string& error) {
+    if (!writer.stream) {
+        error = "cannot write " + writer.path + ": not open";
+        return false;
+    }
+    std::string end = endLine(static_cast<size_t>(writer.frames), writer.sum);
+    writeBytes(writer.stream, end.data(), end.size());
+    bool ok = closeStream(writer.stream);
+    writer.stream = nullptr;
+    if (!ok) error = "cannot write " + writer.path + ": " + fileError();
+    return ok;
 }
 
 bool parseReplay(const std::string& text, Replay& replay, std::string& error) {

@@ -10,6 +10,7 @@
 //
 // <key> is a virtual-key code; "+" a press, "-" a release; "close" the window's close button.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,26 @@ bool parseReplay(const std::string& text, Replay& replay, std::string& error);
 // under the name is replaced, never written through.
 bool saveReplay(const std::string& path, const Replay& replay, std::string& error);
 bool loadReplay(const std::string& path, Replay& replay, std::string& error);
+
+// A replay written as it is recorded, the same bytes saveReplay writes: the header, then a line
+// per frame as it comes, into a fresh temporary beside path that the close renames over it (the
+// end line written first), so a long recording holds no frames in memory. A failed write is
+// reported by the close, which then leaves the name alone and removes the temporary.
+struct ReplayWriter {
+    Stream* stream = nullptr;
+    std::string path;
+    uint32_t sum = 0;  // FNV-1a of the bytes so far
+    int frames = 0;
+};
+// Creates the temporary; false with a one-line reason in error when it cannot be made.
+bool openReplayWriter(ReplayWriter& writer, const std::string& path, std::string& error);
+// The header; once, before the first frame.
+void writeReplayHeader(ReplayWriter& writer, int seed, int start);
+void writeReplayFrame(ReplayWriter& writer, const ReplayFrame& frame);
+// The end line, then the rename; false with a one-line reason in error.
+bool closeReplayWriter(ReplayWriter& writer, std::string& error);
+// Drops the temporary and leaves the name alone (a recording that never began).
+void abandonReplayWriter(ReplayWriter& writer);
 
 // A replay file read a frame at a time, checked as it goes: memory is bounded by one line,
 // whatever the file's length. The checksum is known only at the end line, so a caller that

@@ -119,3 +119,43 @@ TEST(Replay, FilesAreCheckedAsTheyAreRead) {
     }
     std::filesystem::remove_all(dir);
 }
+
+// The game's record, written as it goes: the same bytes as saveReplay, and nothing under the
+// name until the close; a recording that never began leaves the old file and no temporary.
+TEST(Replay, WrittenAsItGoesIsTheSameFile) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "fangorama-replay-writer";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "run.replay").string();
+    auto readAll = [](const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto entries = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator());
+    };
+    std::ofstream(path) << "old";
+    const Replay sample = sampleReplay();
+    std::string error;
+
+    ReplayWriter writer;
+    ASSERT_TRUE(openReplayWriter(writer, path, error)) << error;
+    writeReplayHeader(writer, sample.seed, sample.start);
+    for (const ReplayFrame& f : sample.frames) writeReplayFrame(writer, f);
+    EXPECT_EQ(readAll(path), "old");
+    EXPECT_EQ(entries(), 2) << "the record and its temporary";
+    ASSERT_TRUE(closeReplayWriter(writer, error)) << error;
+    EXPECT_EQ(readAll(path), formatReplay(sample));
+    EXPECT_EQ(entries(), 1);
+
+    std::ofstream(path) << "old";
+    ASSERT_TRUE(openReplayWriter(writer, path, error)) << error;
+    writeReplayHeader(writer, sample.seed, sample.start);
+    abandonReplayWriter(writer);
+    EXPECT_EQ(readAll(path), "old");
+    EXPECT_EQ(entries(), 1);
+
+    EXPECT_FALSE(openReplayWriter(writer, (dir / "no-such-folder" / "run.replay").string(), error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}

@@ -229,6 +229,13 @@ bool closeStream(Stream* stream) {
     return ok;
 }
 
+void abandonStream(Stream* stream) {
+    if (!stream) return;
+    std::fclose(stream->file);
+    if (!stream->replacing.empty()) deleteFile(stream->path);
+    delete stream;
+}
+
 std::string absolutePath(const std::string& path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
