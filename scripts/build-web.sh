@@ -8,9 +8,9 @@
 # libpng, zlib, FreeType, libogg, libvorbis) built for the web from Debian's own source packages,
 # the versions the Linux build uses. Each library is built once and kept in the user's cache,
 # keyed by its package version, its build configuration and the emscripten version, so later
-# builds only build the game. The libraries are built for size and without the parts the game
-# never uses (other font formats, other character sets, YUV): the page loads all of their code
-# before its first frame, and scripts/web_test.py fails a first load over its budget.
+# builds only build the game. The libraries are built without the parts the game never uses
+# (other font formats, other character sets, YUV): the page loads all of their code before its
+# first frame, and scripts/web_test.py fails a first load over its budget.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -42,14 +42,11 @@ mkdir -p "$webroot"
 prefixes=() # install folders of the libraries built so far, for the ones that need them
 
 # config_key TEXT...: a short name for a library's build configuration (its options, or its
-# builder's text) and the size flags: a changed configuration is built afresh, never taken from
-# an older build in the cache.
+# builder's text) and its optimisation flags (lib_cflags): a changed configuration is built
+# afresh, never taken from an older build in the cache.
 config_key() {
     printf '%s\n' "$@" "$lib_cflags" | sha256sum | cut -c1-8
 }
-
-# The libraries are built for size: the page downloads all of their code before its first frame.
-lib_cflags="-Os"
 
 # build_lib DEV-PACKAGE CMAKE-OPTIONS...: configures, builds and installs the source of the
 # installed DEV-PACKAGE with emscripten into its own prefix, once. With "configure" in place
@@ -216,6 +213,9 @@ mixer_builder() {
         "-I\${includedir}/SDL2"
 }
 
+# The libraries used only while loading are built for size (the page downloads all of their
+# code before its first frame), those that decode and draw during play for speed.
+lib_cflags="-Os"
 build_lib zlib1g-dev configure # Debian's zlib source leaves out files its CMake build lists
 build_lib libpng-dev -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DPNG_BUILD_ZLIB=OFF -DSKIP_INSTALL_PROGRAMS=ON
@@ -238,6 +238,7 @@ sizes=()
 for t in INT16:2 UINT16:2 U_INT16:2 INT32:4 UINT32:4 U_INT32:4 INT64:8 SHORT:2 INT:4 LONG:4 LONG_LONG:8; do
     sizes+=("-DHAVE_${t%:*}_SIZE=TRUE" "-D${t%:*}_SIZE=${t#*:}")
 done
+lib_cflags="-O2"
 build_lib libogg-dev -DINSTALL_DOCS=OFF "${sizes[@]}"
 build_lib libvorbis-dev
 build_direct libsdl2-dev sdl2_builder

@@ -30,6 +30,13 @@ for f in dist/web/index.html dist/web/fangorama.js dist/web/fangorama.wasm; do
     printf 'web size: %-26s raw %9d  gzip %9d  brotli %9d\n' "${f#dist/web/}" "$(stat -c %s "$f")" \
         "$(gzip -9 -c "$f" | wc -c)" "$(brotli -c -q 11 "$f" | wc -c)"
 done | tee "$out/sizes.txt"
+# The wasm's share that is the title's files, by kind; the rest of it is code and its tables.
+mapfile -t title <build-web/title_files.txt
+for kind in png ttf ogg; do
+    files=() && for f in "${title[@]}"; do [ "${f##*.}" = "$kind" ] && files+=("$f"); done
+    printf 'web size: title %-20s raw %9d  brotli %9d  in the wasm: %d files\n' "*.$kind" \
+        "$(cat "${files[@]}" | wc -c)" "$(cat "${files[@]}" | brotli -c -q 11 | wc -c)" "${#files[@]}"
+done | tee -a "$out/sizes.txt"
 
 # Debian's own python3, the one its python3-* packages install into.
 /usr/bin/python3 scripts/web_test.py --dist dist/web --sim "$sim" --out "$out"
