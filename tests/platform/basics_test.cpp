@@ -332,3 +332,31 @@ TEST(Window, FitsTheScreensFreeArea) {
         EXPECT_EQ(size.height, c.height) << c.areaWidth << "x" << c.areaHeight;
     }
 }
+
+// Once the window shows with its real borders: moved (or shrunk) so that the whole frame lies on
+// the free area, centred; left alone when it already does or when not even the borders fit.
+TEST(Window, KeepsItsFrameOnTheFreeArea) {
+    struct Case {
+        const char* what;
+        WindowPlace window;
+        WindowBorders borders;
+        WindowPlace area, expected;
+    } cases[] = {
+        {"inside", {42, 48, 1195, 672}, {0, 0, 0, 0}, {0, 0, 1280, 720}, {42, 48, 1195, 672}},
+        {"frame placed where the picture was asked",
+         {43, 68, 1195, 672},
+         {20, 1, 5, 1},
+         {0, 0, 1280, 720},
+         {42, 31, 1195, 672}},
+        {"borders taller than allowed for", {0, 30, 1366, 768}, {30, 8, 8, 8}, {0, 0, 1366, 728}, {69, 30, 1227, 690}},
+        {"above a panel at the top", {100, 10, 800, 450}, {20, 1, 5, 1}, {0, 32, 1280, 688}, {240, 158, 800, 450}},
+        {"no room even for the borders", {0, 0, 1366, 768}, {20, 1, 5, 1}, {0, 0, 10, 10}, {0, 0, 1366, 768}},
+    };
+    for (const Case& c : cases) {
+        WindowPlace place = keepFrameInside(c.window, c.borders, c.area, canvasWidth, canvasHeight);
+        EXPECT_EQ(place.x, c.expected.x) << c.what;
+        EXPECT_EQ(place.y, c.expected.y) << c.what;
+        EXPECT_EQ(place.width, c.expected.width) << c.what;
+        EXPECT_EQ(place.height, c.expected.height) << c.what;
+    }
+}

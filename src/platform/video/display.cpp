@@ -22,6 +22,7 @@ int openWidth = 0, openHeight = 0;
 int vsync = 1;  // the renderer starts with vsync on
 
 bool hiddenUntilDrawn = false;  // the desktop window is shown by the first present
+int framesToPlaceWindow = 0;    // frames left to wait for the shown window's borders
 bool drawingEnabled = true;
 int failWindow = 0, failFullScreen = 0;
 std::vector<uint32_t> presented;  // headless: the canvas as last presented
@@ -215,15 +216,66 @@ void destroyParked() {
     parked = ParkedDisplay{};
 }
 
-}  // namespace
-
-WindowSize fitWindow(int width, int height, int areaWidth, int areaHeight) {
-    int freeWidth = areaWidth - frameWidth, freeHeight = areaHeight - frameHeight;
+// The canvas size when it fits in freeWidth x freeHeight, else the largest size of its shape that does.
+WindowSize fitFree(int width, int height, int freeWidth, int freeHeight) {
     if (freeWidth <= 0 || freeHeight <= 0 || (width <= freeWidth && height <= freeHeight)) return {width, height};
     // Whole pixels, never a pixel over: the narrower side of the free area sets the scale.
     if (static_cast<int64_t>(freeWidth) * height <= static_cast<int64_t>(freeHeight) * width)
         return {freeWidth, std::max(1, static_cast<int>(static_cast<int64_t>(freeWidth) * height / width))};
     return {std::max(1, static_cast<int>(static_cast<int64_t>(freeHeight) * width / height)), freeHeight};
+}
+
+// A window manager may put the frame, not the picture, where the window was asked to go, or draw
+// borders taller than allowed for: once the window shows and its borders are known (a few frames
+// later, from the window manager's answer), it moves (or shrinks) once so that the whole frame
+// lies on the free area. With no borders after a second there is nothing to correct.
+void keepWindowOnScreen() {
+    if (framesToPlaceWindow == 0) return;
+    framesToPlaceWindow--;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+        framesToPlaceWindow = 0;
+        return;
+    }
+    WindowBorders borders{};
+    SDL_Rect area;
+    if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0 ||
+        SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &area) != 0) {
+        framesToPlaceWindow = 0;
+        return;
+    }
+    if (borders.top == 0 && borders.left == 0 && borders.bottom == 0 && borders.right == 0) return;
+    framesToPlaceWindow = 0;
+    WindowPlace now{};
+    SDL_GetWindowPosition(window, &now.x, &now.y);
+    SDL_GetWindowSize(window, &now.width, &now.height);
+    WindowPlace place = keepFrameInside(now, borders, {area.x, area.y, area.w, area.h}, openWidth, openHeight);
+    if (place.width != now.width || place.height != now.height) {
+        SDL_SetWindowSize(window, place.width, place.height);
+        windowedWidth = place.width;
+        windowedHeight = place.height;
+    }
+    if (place.x != now.x || place.y != now.y) SDL_SetWindowPosition(window, place.x, place.y);
+}
+
+}  // namespace
+
+WindowSize fitWindow(int width, int height, int areaWidth, int areaHeight) {
+    return fitFree(width, height, areaWidth - frameWidth, areaHeight - frameHeight);
+}
+
+WindowPlace keepFrameInside(WindowPlace window, WindowBorders borders, WindowPlace area, int width, int height) {
+    int frameLeft = window.x - borders.left, frameTop = window.y - borders.top;
+    int frameRight = window.x + window.width + borders.right, frameBottom = window.y + window.height + borders.bottom;
+    if (frameLeft >= area.x && frameTop >= area.y && frameRight <= area.x + area.width &&
+        frameBottom <= area.y + area.height)
+        return window;
+    int bordersWide = borders.left + borders.right, bordersHigh = borders.top + borders.bottom;
+    WindowSize size{window.width, window.height};
+    if (size.width + bordersWide > area.width || size.height + bordersHigh > area.height)
+        size = fitFree(width, height, area.width - bordersWide, area.height - bordersHigh);
+    if (size.width + bordersWide > area.width || size.height + bordersHigh > area.height) return window;  // no room
+    return {area.x + borders.left + (area.width - size.width - bordersWide) / 2,
+            area.y + borders.top + (area.height - size.height - bordersHigh) / 2, size.width, size.height};
 }
 
 SDL_Renderer* displayRenderer() { return renderer; }
@@ -314,9 +366,11 @@ void flip(int sync) {
     }
     if (desktop && window && hiddenUntilDrawn) {
         SDL_ShowWindow(window);
+        framesToPlaceWindow = 60;
         hiddenUntilDrawn = false;
     }
     SDL_RenderPresent(renderer);
+    if (desktop && window) keepWindowOnScreen();
     if (desktop && firstPresent) reportSwitchTime();
     firstPresent = false;
     if (desktop) {

@@ -27,6 +27,17 @@ struct WindowSize {
     int width, height;
 };
 WindowSize fitWindow(int width, int height, int areaWidth, int areaHeight);
+// Once the window shows, its real borders are known (a window manager may also have placed the
+// frame, not the picture, where it was asked): the picture's place and size, of the canvas's
+// shape, that keep the whole frame inside the free area, centred; the window as it is when its
+// frame already lies inside.
+struct WindowPlace {
+    int x, y, width, height;
+};
+struct WindowBorders {
+    int top, left, bottom, right;
+};
+WindowPlace keepFrameInside(WindowPlace window, WindowBorders borders, WindowPlace area, int width, int height);
 void cls();           // clears the back buffer to black
 void flip(int sync);  // presents; sync 1 waits for the vertical blank (desktop only)
 
