@@ -10,18 +10,6 @@
 
 namespace {
 
-bool shootable(const THazard& h) {
-    switch (h.kind) {
-    case Zok:
-    case Ufo:
-    case Gloop:
-    case TallRock:
-    case Masso: return true;
-    case SpaceGhost: return h.ghostHits <= 6;
-    default: return false;
-    }
-}
-
 // True for what the player must jump over when it comes close.
 bool mustJump(const THazard& h) {
     switch (h.kind) {
@@ -36,6 +24,19 @@ bool mustJump(const THazard& h) {
 }
 
 }  // namespace
+
+// What a throw of mud can destroy (a ghost only while it has few hits left).
+bool shootable(const THazard& h) {
+    switch (h.kind) {
+    case Zok:
+    case Ufo:
+    case Gloop:
+    case TallRock:
+    case Masso: return true;
+    case SpaceGhost: return h.ghostHits <= 6;
+    default: return false;
+    }
+}
 
 bool autoplayScreenKeys(Autoplayer& ap, AutoplayKeys& keys) {
     if (ap.enterWait > 0) ap.enterWait--;

@@ -46,18 +46,6 @@ constexpr int jumpSteps = 80;        // a whole jump and a little ground after i
 constexpr int checkEvery = 8;        // steps between two checks of the plan followed
 constexpr int uncleanPatience = 24;  // steps a plan that hurts is followed before the next search
 
-bool shootable(const THazard& h) {
-    switch (h.kind) {
-    case Zok:
-    case Ufo:
-    case Gloop:
-    case TallRock:
-    case Masso: return true;
-    case SpaceGhost: return h.ghostHits <= 6;
-    default: return false;
-    }
-}
-
 // Mud at what can be shot ahead, let go one step in four so that the mud keeps coming back.
 bool wantFire(int step) {
     if (mud < 4 || step % 4 == 0) return false;
