@@ -6,22 +6,17 @@
 #include <deque>
 
 #include "platform/platform.h"
+#include "virtual_pad.h"
 
 namespace {
 
-// A virtual pad with the standard controller layout.
+// A virtual pad that the test presses and moves.
 struct VirtualPad {
     int deviceIndex = -1;
     SDL_Joystick* joystick = nullptr;
 
     bool attach() {
-        SDL_VirtualJoystickDesc desc = {};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "test pad";
-        deviceIndex = SDL_JoystickAttachVirtualEx(&desc);
+        deviceIndex = attachVirtualPad();
         if (deviceIndex < 0) return false;
         joystick = SDL_JoystickOpen(deviceIndex);
         return joystick != nullptr;

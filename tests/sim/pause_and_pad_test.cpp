@@ -13,6 +13,7 @@
 #include "sim/driver.h"
 #include "sim/replay.h"
 #include "sim/scratch_app_dir.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -78,12 +79,7 @@ TEST(PadReplay, PadSessionReplaysToTheSameValues) {
     ASSERT_TRUE(startUp(Backend::Headless, 2024)) << platformError();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     headlessSetDrawing(false);
-    SDL_VirtualJoystickDesc desc = {};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    int index = SDL_JoystickAttachVirtualEx(&desc);
+    int index = attachVirtualPad();
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* pad = SDL_JoystickOpen(index);
     ASSERT_NE(pad, nullptr) << SDL_GetError();

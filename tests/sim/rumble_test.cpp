@@ -14,6 +14,7 @@
 #include "run/state.h"
 #include "shell/shell.h"
 #include "sim/scratch_app_dir.h"
+#include "virtual_pad.h"
 
 namespace {
 
@@ -31,13 +32,7 @@ TEST(Rumble, ALostLifeAndAnExplosionRumbleThePad) {
     ScratchAppDir dir("fangorama-rumble-test");
     ASSERT_TRUE(startUp(Backend::Headless, 5)) << platformError();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-    SDL_VirtualJoystickDesc desc = {};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.Rumble = recordRumble;
-    int index = SDL_JoystickAttachVirtualEx(&desc);
+    int index = attachVirtualPad(recordRumble);
     ASSERT_GE(index, 0) << SDL_GetError();
     keyDown(KeyEnter);  // the pad arrives
     rumbles.clear();
