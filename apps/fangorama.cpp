@@ -54,6 +54,14 @@ void browserPass() {
 }
 #endif
 
+// A failure that ends the game: one line on stderr, and in a message box where there is no
+// console to read it (Windows). Returns the exit status.
+int fail(int status, const std::string& line) {
+    std::fprintf(stderr, "fangorama: %s\n", line.c_str());
+    showFailureBox(line);
+    return status;
+}
+
 int run(int argc, char** argv) {
     std::string recordPath;
     int seed = 0;
@@ -97,8 +105,7 @@ int run(int argc, char** argv) {
             char* end = nullptr;
             long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
             if (i + 1 >= argc || !argv[i + 1][0] || *end || value < 0 || value > 2147483647L) {
-                std::fprintf(stderr, "fangorama: --seed needs a whole number from 0 to 2147483647\n");
-                return 2;
+                return fail(2, "--seed needs a whole number from 0 to 2147483647");
             }
             seed = static_cast<int>(value);
             seeded = true;
@@ -107,24 +114,21 @@ int run(int argc, char** argv) {
         }
         if (!std::strcmp(argv[i], "--record")) {
             if (i + 1 >= argc || !argv[i + 1][0]) {
-                std::fprintf(stderr, "fangorama: --record needs a file name (try --help)\n");
-                return 2;
+                return fail(2, "--record needs a file name (try --help)");
             }
             // Relative to where the game was started: it moves into its own folder at start.
             recordPath = absolutePath(argv[++i]);
             // Written at quit by replacing the name: a folder or a device there is refused now.
             PathKind kind = pathKind(recordPath);
             if (kind != PathKind::Regular && kind != PathKind::Missing) {
-                std::fprintf(stderr, "fangorama: --record: '%s' %s\n", recordPath.c_str(),
-                             kind == PathKind::Folder  ? "is a directory, not a file"
-                             : kind == PathKind::Other ? "is not a regular file (a FIFO or a device?)"
-                                                       : ("cannot be used: " + fileError()).c_str());
-                return 2;
+                return fail(2, "--record: '" + recordPath + "' " +
+                                   (kind == PathKind::Folder  ? "is a directory, not a file"
+                                    : kind == PathKind::Other ? "is not a regular file (a FIFO or a device?)"
+                                                              : "cannot be used: " + fileError()));
             }
             continue;
         }
-        std::fprintf(stderr, "fangorama: unknown option '%s' (try --help)\n", argv[i]);
-        return 2;
+        return fail(2, std::string("unknown option '") + argv[i] + "' (try --help)");
     }
     const bool recording = !recordPath.empty();
     // The record is written as the game goes, into a temporary renamed over the name at quit.
@@ -133,10 +137,7 @@ int run(int argc, char** argv) {
     bool started = false;
     if (recording) {
         std::string error;
-        if (!openReplayWriter(record, recordPath, error)) {
-            std::fprintf(stderr, "fangorama: %s\n", error.c_str());
-            return 1;
-        }
+        if (!openReplayWriter(record, recordPath, error)) return fail(1, error);
         // The seed is a clock reading, as when the game seeds itself, but one the replay can keep.
         recordSeed = seeded ? seed : systemClockMillis();
         started = startUp(Backend::Desktop, recordSeed);
@@ -146,11 +147,10 @@ int run(int argc, char** argv) {
         started = startUp(Backend::Desktop);
     }
     if (!started) {
-        const std::string& why = platformError();
-        std::fprintf(stderr, "fangorama: cannot open a display%s%s\n", why.empty() ? "" : ": ", why.c_str());
+        std::string why = platformError();
         if (recording) abandonReplayWriter(record);
         platformShutdown();
-        return 1;
+        return fail(1, "cannot open a display" + (why.empty() ? "" : ": " + why));
     }
 #ifdef __EMSCRIPTEN__
     emscripten_set_main_loop(browserPass, 0, false);
@@ -178,15 +178,11 @@ int run(int argc, char** argv) {
     platformShutdown();
     int status = 0;
     if (frameLoop.displayLost) {
-        std::fprintf(stderr, "fangorama: the display could not be reopened after a mode switch\n");
-        status = 1;
+        status = fail(1, "the display could not be reopened after a mode switch");
     }
     if (recording) {
         std::string error;
-        if (!closeReplayWriter(record, error)) {
-            std::fprintf(stderr, "fangorama: %s\n", error.c_str());
-            status = 1;
-        }
+        if (!closeReplayWriter(record, error)) status = fail(1, error);
     }
     return status;
 }
@@ -203,12 +199,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fangorama_run_values() {
 
 // Nothing escapes as an abort: any exception left is one line and status 1.
 int main(int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "fangorama: internal error: %s\n", e.what());
+        return fail(1, std::string("internal error: ") + e.what());
     } catch (...) {
-        std::fprintf(stderr, "fangorama: internal error\n");
+        return fail(1, "internal error");
     }
-    return 1;
 }

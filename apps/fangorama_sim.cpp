@@ -225,11 +225,7 @@ bool parseKeyEvent(const std::string& event, Options& options) {
 
 // A path given on the command line, resolved against the folder the runner was started from:
 // start-up moves into the app folder, and a relative name must not follow it there.
-std::string fromStartFolder(const std::string& path) {
-    std::error_code error;
-    std::filesystem::path resolved = std::filesystem::absolute(path, error);
-    return error ? path : resolved.string();
-}
+std::string fromStartFolder(const std::string& path) { return absolutePath(path); }
 
 // The longest line of a key script and the most events it may hold: a damaged or foreign file
 // is refused as it is read and never fills the memory.
@@ -670,6 +666,7 @@ int run(int argc, char** argv) {
 
 // Nothing escapes as an abort: any exception left is one line and status 1.
 int main(int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {

@@ -5,6 +5,9 @@
 #     that declares per-monitor DPI awareness (read back with wrestool);
 #  1. the game starts from the unpacked zip, shows the title (screenshot), takes Enter, plays,
 #     keeps its record in the settings file and quits on Escape with exit status 0;
+#  1a. README.txt's bug-report command (fangorama.exe --record bug.replay) records a replay that
+#     the runner plays back; a bad argument and no usable video driver each show a message
+#     box titled "Fangorama" (read with xdotool) and still write the line on stderr;
 #  1b. the installer, silent in the fresh prefix: the files, the Start menu shortcut and the
 #     entry in Apps & features; the game started from the shortcut's target keeps its record
 #     in %APPDATA%\Fangorama, not in its program folder; a silent uninstall removes the files,
@@ -13,6 +16,9 @@
 #  2. the headless runner keeps a record across runs (the settings file replaced in place, a
 #     killed copy's temporary file removed), keeps it in %APPDATA%\Fangorama when the settings
 #     file cannot be read, and two copies saving in one folder at once keep the higher record;
+#  2b. --record and --replay under every form of a Windows path (a bare name, .\, a drive with
+#     \ or /, both mixed, the \\?\ prefix, a drive with no separator), from a folder named with
+#     spaces and letters beyond ASCII;
 #  3. replays recorded by the Linux runner, played by fangorama-sim.exe, give the same run
 #     values and the same snapshot PNGs, byte for byte.
 #   scripts/test-windows.sh [LINUX-FANGORAMA-SIM]     (default build/fangorama-sim)
@@ -97,12 +103,12 @@ shot() { # shot NAME: the whole screen as build-windows/test/NAME.png; fails whi
     screenshot "$out/$1.png" root
 }
 
-# start_game DIR EXE NAME: starts DIR/EXE (a Unix path) from DIR, waits for its drawn window
-# (window, build-windows/test/NAME.png) and focuses it.
+# start_game DIR EXE NAME [ARGS...]: starts DIR/EXE (a Unix path) from DIR, waits for its
+# drawn window (window, build-windows/test/NAME.png) and focuses it.
 start_game() {
     local start_ms
     start_ms=$(date +%s%3N)
-    (cd "$1" && exec wine "$2") >"$out/$3.log" 2>&1 &
+    (cd "$1" && exec wine "$2" "${@:4}") >"$out/$3.log" 2>&1 &
     GAME_PID=$!
     local status=0 deadline=$((SECONDS + 60))
     wait_for_window "$GAME_PID" 60 || status=$?
@@ -157,6 +163,52 @@ for report in resources_debug.txt audio_debug.txt; do
     [ -s "$game/$report" ] || die "the game wrote no $report"
 done
 note "game: title, play and quit passed; record $saved kept in the settings file"
+
+# The bug-report command of README.txt, typed in the game's folder: the replay is written there
+# and the runner plays it back.
+command="fangorama.exe --record bug.replay"
+grep -qF "    $command" "$game/README.txt" || die "README.txt no longer gives the command '$command'"
+# shellcheck disable=SC2086  # the command's words
+start_game "$game" fangorama.exe bug-report ${command#fangorama.exe }
+hold_key Return 0.3
+hold_key Up 0.3
+sleep 1
+quit_game
+[ -s "$game/bug.replay" ] || die "'$command' wrote no bug.replay: $(cat "$out/bug-report.log")"
+compgen -G "$game/.bug.replay-*" >/dev/null && die "'$command' left its temporary file behind"
+(cd "$game" && wine fangorama-sim.exe --replay bug.replay) >"$out/bug-replay.json" 2>"$out/bug-replay.log" ||
+    die "fangorama-sim.exe --replay bug.replay failed: $(cat "$out/bug-replay.log")"
+note "README.txt's '$command': $(stat -c %s "$game/bug.replay") bytes, played back: $(tr -d '\r' <"$out/bug-replay.json" | cut -c1-100)..."
+rm -f "$game/bug.replay"
+
+# A failure that ends the game is shown in a message box titled "Fangorama", and still written
+# on stderr. failure_box NAME STATUS TEXT COMMAND...: COMMAND, run in the game's folder, shows
+# the box (build-windows/test/NAME.png), writes TEXT on stderr and ends with STATUS once Enter
+# closes the box.
+failure_box() {
+    local name=$1 status=$2 text=$3 box="" deadline=$((SECONDS + 60)) got=0
+    shift 3
+    (cd "$game" && exec "$@") >"$out/$name.log" 2>&1 &
+    GAME_PID=$!
+    until [ -n "$box" ]; do
+        kill -0 "$GAME_PID" 2>/dev/null || die "$name: the game ended with no message box: $(cat "$out/$name.log")"
+        [ $SECONDS -lt $deadline ] || die "$name: no window titled 'Fangorama' within 60 s"
+        sleep 0.2
+        box=$(xdotool search --name '^Fangorama$' 2>/dev/null | head -n1 || true)
+    done
+    sleep 1
+    screenshot "$out/$name.png" root || true
+    xdotool windowfocus --sync "$box" 2>/dev/null || xdotool windowfocus "$box" 2>/dev/null || true
+    xdotool key Return
+    wait_for_exit "$GAME_PID" 10 || got=$?
+    [ "$got" -ne 124 ] || die "$name: the game did not end within 10 s of Enter on its message box"
+    GAME_PID=""
+    [ "$got" -eq "$status" ] || die "$name: exit status $got, not $status: $(cat "$out/$name.log")"
+    grep -qF "$text" "$out/$name.log" || die "$name: stderr says not '$text': $(cat "$out/$name.log")"
+    note "$name: message box 'Fangorama' shown (build-windows/test/$name.png), status $got, stderr: $(tr -d '\r' <"$out/$name.log" | grep -F "$text")"
+}
+failure_box failure-argument 2 "fangorama: unknown option '--bogus' (try --help)" wine fangorama.exe --bogus
+failure_box failure-video 1 "fangorama: cannot open a display" env SDL_VIDEODRIVER=nothing wine fangorama.exe
 
 # ---- 1b. the installer ----------------------------------------------------------------------
 unix_path() { # C:\x\y -> the same file under the prefix
@@ -276,6 +328,40 @@ saved=$(record "$work/appdir/settings") || die "bad settings file after two copi
 [ "$saved" = "$best" ] || die "two copies: the settings file holds $saved, the higher record is $best"
 compgen -G "$work/appdir/.settings-*" >/dev/null && die "two copies left a temporary record file behind"
 note "two copies at once: the higher record $best kept"
+
+# ---- 2b. --record under every form of a Windows path -----------------------------------------
+# Started in a folder whose name has spaces and letters beyond ASCII; each form of the path is
+# recorded, left with no temporary file, and played back to the same run values.
+forms_dir="$work/Spiel Ordner ÄÖü ñ"
+mkdir -p "$forms_dir"
+slashes=$(winpath "$forms_dir") # Z:/tmp/.../Spiel Ordner ÄÖü ñ
+backslashes=${slashes//\//\\}   # Z:\tmp\...\Spiel Ordner ÄÖü ñ
+forms=(
+    "bare name|form1.replay"
+    "dot and backslash|.\\form2.replay"
+    "drive and backslashes|$backslashes\\form3.replay"
+    "drive and slashes|$slashes/form4.replay"
+    "slashes, then a backslash|$slashes\\form5.replay"
+    "backslashes, then a slash|$backslashes/form6.replay"
+    "the \\\\?\\ prefix|\\\\?\\$backslashes\\form7.replay"
+    "drive and no separator|Z:form8.replay"
+)
+i=0
+for form in "${forms[@]}"; do
+    i=$((i + 1))
+    what=${form%%|*} path=${form#*|}
+    # The words of the command line in UTF-8, as a Windows console would pass them on.
+    (cd "$forms_dir" && LC_ALL=C.UTF-8 wine "$game/fangorama-sim.exe" --seed 7 --autoplay --frames 600 --no-draw \
+        --record "$path") >"$out/form$i.raw" 2>"$out/form$i.log" ||
+        die "--record '$path' ($what) failed: $(cat "$out/form$i.log")"
+    [ -s "$forms_dir/form$i.replay" ] || die "--record '$path' ($what) wrote no $forms_dir/form$i.replay: $(ls -a "$forms_dir")"
+    (cd "$forms_dir" && LC_ALL=C.UTF-8 wine "$game/fangorama-sim.exe" --replay "$path") >"$out/form$i-replay.raw" \
+        2>"$out/form$i-replay.log" || die "--replay '$path' ($what) failed: $(cat "$out/form$i-replay.log")"
+    cmp -s "$out/form$i.raw" "$out/form$i-replay.raw" || die "--replay '$path' ($what) gave other run values"
+done
+leftovers=$(find "$forms_dir" -name '.*' -printf '%f ')
+[ -z "$leftovers" ] || die "--record left temporary files: $leftovers"
+note "--record and --replay under ${#forms[@]} forms of a path: $(printf '%s; ' "${forms[@]%%|*}")"
 
 # ---- 3. the same replays on both systems ----------------------------------------------------
 wine_s=0 linux_s=0

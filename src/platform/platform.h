@@ -36,6 +36,10 @@ const std::string& platformError();
 // line on stderr by reportStartupSteps when FANGORAMA_STARTUP_TIMES is set.
 void noteStartupStep(const char* step);
 void reportStartupSteps();
+// On Windows the game is a GUI program: what it writes on stderr reaches no player. There a
+// failure that ends it is shown in a message box titled "Fangorama" too (this call waits
+// until it is closed); elsewhere this does nothing.
+void showFailureBox(const std::string& line);
 
 // ---- clock --------------------------------------------------------------------------------------
 

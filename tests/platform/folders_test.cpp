@@ -96,3 +96,69 @@ TEST(Folders, TheFilesFolderIsCreatedOnFirstWriteAndKeptAsGiven) {
     setAppDir(original);
     fs::remove_all(root);
 }
+
+// A file replaced through a temporary: the temporary is made in the named file's own folder,
+// however the path is written. Windows writes folders with either slash, a drive letter and
+// the \\?\ prefix; on Linux only '/' ends a folder.
+TEST(Folders, PathFormsSplitBeforeTheLastName) {
+    struct Case {
+        const char* path;
+        bool windowsForms;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        {"bug.replay", false, "", "bug.replay"},
+        {"./bug.replay", false, "./", "bug.replay"},
+        {"/bug.replay", false, "/", "bug.replay"},
+        {"/home/p/Spiel Ordner ÄÖü/bug.replay", false, "/home/p/Spiel Ordner ÄÖü/", "bug.replay"},
+        {"/tmp/back\\slash.replay", false, "/tmp/", "back\\slash.replay"},
+        {"C:bug.replay", false, "", "C:bug.replay"},
+        {"bug.replay", true, "", "bug.replay"},
+        {".\\bug.replay", true, ".\\", "bug.replay"},
+        {"C:\\Games\\bug.replay", true, "C:\\Games\\", "bug.replay"},
+        {"C:/Games/bug.replay", true, "C:/Games/", "bug.replay"},
+        {"C:\\Games/sub\\bug.replay", true, "C:\\Games/sub\\", "bug.replay"},
+        {"C:\\Games\\sub/bug.replay", true, "C:\\Games\\sub/", "bug.replay"},
+        {"C:\\bug.replay", true, "C:\\", "bug.replay"},
+        {"C:bug.replay", true, "C:", "bug.replay"},
+        {"\\\\?\\C:\\Games\\bug.replay", true, "\\\\?\\C:\\Games\\", "bug.replay"},
+        {"\\\\server\\share\\bug.replay", true, "\\\\server\\share\\", "bug.replay"},
+        {"Z:\\home\\p\\Spiel Ordner ÄÖü\\bug.replay", true, "Z:\\home\\p\\Spiel Ordner ÄÖü\\", "bug.replay"},
+    };
+    for (const Case& c : cases) {
+        PathSplit split = splitPath(c.path, c.windowsForms);
+        EXPECT_EQ(split.folder, c.folder) << c.path << (c.windowsForms ? " (Windows)" : "");
+        EXPECT_EQ(split.name, c.name) << c.path << (c.windowsForms ? " (Windows)" : "");
+    }
+}
+
+// The same on the disk: a bare name, a relative and an absolute path, and a folder with spaces
+// and letters beyond ASCII are each replaced, with no temporary left beside them.
+TEST(Folders, AFileIsReplacedWhateverFormItsPathTakes) {
+    char pattern[] = "/tmp/fangorama_forms_XXXXXX";
+    std::string root = mkdtemp(pattern);
+    fs::create_directories(root + "/Spiel Ordner ÄÖü");
+    std::string before = fs::current_path();
+    fs::current_path(root);
+    for (std::string path : {std::string("bare.replay"), std::string("./dot.replay"),
+                             root + "/Spiel Ordner ÄÖü/abs.replay", std::string("Spiel Ordner ÄÖü/../rel.replay")}) {
+        for (int value : {1, 2}) {  // made, then replaced
+            Stream* s = replaceFile(path);
+            ASSERT_NE(s, nullptr) << path << ": " << fileError();
+            writeInt(s, value);
+            ASSERT_TRUE(closeStream(s)) << path << ": " << fileError();
+        }
+        Stream* in = readFile(path);
+        ASSERT_NE(in, nullptr) << path;
+        EXPECT_EQ(readInt(in), 2) << path;
+        closeStream(in);
+    }
+    fs::current_path(before);
+    int entries = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
+        entries++;
+    }
+    EXPECT_EQ(entries, 5);  // the folder and the four files
+    fs::remove_all(root);
+}

@@ -1,9 +1,9 @@
 // The game's folders and plain file streams. The system's own calls (opening, locking, listing,
 // renaming) are in files_posix.cpp and files_windows.cpp.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/files/files_internal.h"
 #include "platform/platform.h"
@@ -94,13 +94,32 @@ Stream* writeFile(const std::string& path) {
 
 Stream* replaceFile(const std::string& path) {
     if (inMissingAppDir(path)) makeFolders(appDirectory);
-    size_t slash = path.find_last_of('/');
-    std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+#ifdef _WIN32
+    PathSplit split = splitPath(path, true);
+#else
+    PathSplit split = splitPath(path, false);
+#endif
     std::string temporary;
-    Stream* stream = createTemporaryFile(dir, "." + name + "-", temporary);
+    Stream* stream = createTemporaryFile(split.folder, "." + split.name + "-", temporary);
     if (stream) stream->replacing = path;
     return stream;
+}
+
+PathSplit splitPath(const std::string& path, bool windowsForms) {
+    size_t cut = path.find_last_of(windowsForms ? "/\\" : "/");
+    bool drive = path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+    if (cut == std::string::npos && windowsForms && drive) cut = 1;  // C:name, in C:'s working folder
+    if (cut == std::string::npos) return {"", path};
+    return {path.substr(0, cut + 1), path.substr(cut + 1)};
+}
+
+std::string inFolder(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    char last = dir.back();
+#ifdef _WIN32
+    if (last == '\\' || last == ':') return dir + name;
+#endif
+    return last == '/' ? dir + name : dir + "/" + name;
 }
 
 bool syncFolder(const std::string& dir) {
@@ -234,10 +253,4 @@ void abandonStream(Stream* stream) {
     std::fclose(stream->file);
     if (!stream->replacing.empty()) deleteFile(stream->path);
     delete stream;
-}
-
-std::string absolutePath(const std::string& path) {
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? path : absolute.string();
 }

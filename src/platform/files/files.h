@@ -15,6 +15,10 @@ const std::string& appDir();
 // path made absolute against the working directory; path itself when that cannot be done.
 std::string absolutePath(const std::string& path);
 const std::string& executableDir();
+// main's arguments in UTF-8, as every path here is: Windows hands main its ANSI code page,
+// which cannot spell every folder name, so there they are read again from the wide command
+// line. Elsewhere argv is left as it is.
+void useUtf8Arguments(int& argc, char**& argv);
 void setAppDir(const std::string& dir);  // tests and tools only: write the game's files elsewhere
 
 // What the choice of folder looks at, gathered by the caller so that every branch can be tried
@@ -43,8 +47,18 @@ Stream* writeFile(const std::string& path);  // create or truncate
 // went well (else deletes it). Whatever is planted under the name (a symlink too) is replaced,
 // never written through. The game's own folder is created when missing, as for writeFile.
 Stream* replaceFile(const std::string& path);
+// path cut before its last name: the folder as it is written before a name, its separator
+// kept ("dir/", "/", "" for a bare name), and the name. With windowsForms (the game on
+// Windows) a backslash ends a folder too, and so does a drive's colon: the folders of
+// C:\x\bug.replay, \\?\C:\x\bug.replay and C:bug.replay are "C:\x\", "\\?\C:\x\" and "C:".
+struct PathSplit {
+    std::string folder;
+    std::string name;
+};
+PathSplit splitPath(const std::string& path, bool windowsForms);
 // A new file dir/prefixXXXXXX under a name no one else has (never through a symlink); its
-// name goes to path.
+// name goes to path. A dir that ends in its separator (see splitPath), or an empty one (the
+// working directory), is taken as it stands.
 Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, std::string& path);
 int64_t streamSize(Stream* stream);
 bool streamEof(Stream* stream);

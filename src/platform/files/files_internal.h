@@ -11,6 +11,9 @@
 // the game's files.
 void initAppDir();
 void setFileError(const std::string& why);  // what fileError() reports next
+// dir/name; a dir that already ends in its separator (or a drive's colon on Windows) gets none
+// more, an empty dir leaves the name as it is (the working directory).
+std::string inFolder(const std::string& dir, const std::string& name);
 
 // ---- files_posix.cpp, files_windows.cpp: the system's file calls ----
 struct Stream {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/files/files_internal.h"
 #include "platform/platform.h"
@@ -79,6 +80,14 @@ FILE* openStream(const std::string& path, bool writing) {
         close(fd);
     }
     return f;
+}
+
+void useUtf8Arguments(int&, char**&) {}
+
+std::string absolutePath(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
 }
 
 bool pathExists(const std::string& path) {
@@ -159,7 +168,7 @@ std::string makeTempDir(const std::string& parent, const std::string& stem) {
 }
 
 Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, std::string& path) {
-    std::string pattern = dir + "/" + prefix + "XXXXXX";
+    std::string pattern = inFolder(dir, prefix) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back(0);
     // mkostemp creates with O_EXCL: a name that already exists (a planted symlink too) is

@@ -3,14 +3,20 @@
 // user name works. Files are opened sharing read, write and delete, so that another copy of
 // the game can still replace the record while this one reads it.
 #define WIN32_LEAN_AND_MEAN
+// shellapi.h needs windows.h first.
+// clang-format off
+#include <windows.h>
+#include <shellapi.h>
+// clang-format on
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
 #include <cctype>
 #include <cstdio>
 #include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/files/files_internal.h"
 #include "platform/platform.h"
@@ -72,6 +78,22 @@ std::string utf8Path(const wchar_t* wide) {
     return utf8;
 }
 
+void useUtf8Arguments(int& argc, char**& argv) {
+    static std::vector<std::string> texts;
+    static std::vector<char*> pointers;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide) return;
+    texts.clear();
+    for (int i = 0; i < count; i++) texts.push_back(utf8Path(wide[i]));
+    LocalFree(wide);
+    pointers.clear();
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    argc = count;
+    argv = pointers.data();
+}
+
 std::string findExecutableDir() {
     wchar_t path[32768];
     DWORD n = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
@@ -84,6 +106,19 @@ std::string findExecutableDir() {
     dir.resize(slash);
     if (dir.size() == 2 && dir[1] == ':') dir += '/';  // a drive root keeps its slash
     return dir;
+}
+
+// GetFullPathNameW rather than std::filesystem, which may read the narrow name in the ANSI code
+// page instead of UTF-8.
+std::string absolutePath(const std::string& path) {
+    std::wstring wide = widePath(path);
+    DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    return utf8Path(full.c_str());
 }
 
 void changeDirectory(const std::string& dir) { SetCurrentDirectoryW(widePath(dir).c_str()); }
@@ -208,7 +243,7 @@ Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, s
     // CREATE_NEW never opens a name that already exists (a planted link too): another one is
     // tried.
     for (int attempt = 0; attempt < 100; attempt++) {
-        std::string name = dir + "/" + prefix + randomSuffix();
+        std::string name = inFolder(dir, prefix) + randomSuffix();
         HANDLE handle = CreateFileW(widePath(name).c_str(), GENERIC_WRITE, shareAll, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
