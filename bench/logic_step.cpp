@@ -47,6 +47,8 @@ namespace {
 
 // Everything of the run a step reads or writes: the run's record, copied whole.
 RunState saved;
+// Space held the whole run: the player throws all the time.
+const StepInput fireHeld = {.fire = true};
 
 void save() { saved = runState; }
 
@@ -184,14 +186,13 @@ void stageBusyLevel(int debris) {
     // Protected for the whole run: contacts are tested but hurt nobody, so no step turns into a
     // death step.
     invulnTimer = 1e9f;
-    headlessKey(KeySpace, true);
     // Spawn the slots in view. Pits kill even a protected player, so none are kept in the
     // staged state; a pit spawned later comes in 1716 px ahead and cannot reach the player
     // before the next copy-back.
     for (int i = 0; i < 30; i++) {
         for (THazard& h : hazards)
             if (h.kind == Pit) h.alive = 0;
-        logicStep();
+        logicStep(fireHeld);
     }
     for (THazard& h : hazards)
         if (h.kind == Pit) h.alive = 0;
@@ -208,7 +209,7 @@ void BM_LogicStep(benchmark::State& state) {
     int normalSteps = 0;
     for (auto _ : state) {
         normalSteps += !dying && baseTimer <= 0 && !inPit;
-        logicStep();
+        logicStep(fireHeld);
         if (++sinceRestore == 60) {
             restore();
             sinceRestore = 0;

@@ -3,6 +3,9 @@
 # programs in apps/) no third-party or system header, no file or clock calls of the standard
 # library and no SDL names; those belong to src/platform/. (An include pointing up the layer
 # order is stopped by the build itself: see fangorama_layer in CMakeLists.txt.)
+# The logic step (src/logic/, src/run/, src/hazards/) takes the keys and the clock from its
+# StepInput only: no platform key, pad or clock call there. Its sounds and rumbles go through
+# src/audio/ (playSound, rumble), which keeps a planner's play-ahead silent.
 # Lists each offending line and exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,4 +43,15 @@ while IFS= read -r file; do
         done < <(grep -nE "$rule" "$file" || true)
     done
 done < <(find src apps -path src/platform -prune -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+
+step_rule='\b(keyDown|keyHit|flushKeys|appTerminate|milliSecs|systemClockMillis|headlessSetTime|headlessKey|platformPaused|playerPaused)\('
+while IFS= read -r hit; do
+    echo "in the logic step (use StepInput): $hit"
+    status=1
+done < <(grep -rnE "$step_rule" src/logic src/run src/hazards || true)
+effect_rule='\b(startSound|stopChannel|setChannelVolume|rumblePads)\('
+while IFS= read -r hit; do
+    echo "in the logic step (use src/audio/): $hit"
+    status=1
+done < <(grep -rnE "$effect_rule" src/logic src/run src/hazards || true)
 exit $status

@@ -54,10 +54,20 @@ void report(Stream* stream, const std::string& line) {
     }
 }
 
+bool playingAhead = false;
+
 }  // namespace
 
+void setPlayAhead(bool on) { playingAhead = on; }
+
+void rumble(float low, float high, int ms) {
+    if (!playingAhead) rumblePads(low, high, ms);
+}
+
+Channel startChannel(Sound* sound) { return playingAhead ? 0 : startSound(sound); }
+
 void stopAndEmpty(Channel& channel) {
-    if (channel != 0) {
+    if (channel != 0 && !playingAhead) {
         stopChannel(channel);
     }
     channel = 0;
@@ -106,7 +116,7 @@ void playSound(Sound* sound) {
     if (sound == nullptr) {
         return;
     }
-    Channel channel = startSound(sound);
+    Channel channel = startChannel(sound);
     if (channel != 0) {
         setChannelVolume(channel, effectVolume);
     }

@@ -41,6 +41,12 @@ void decodeIntroAhead();
 void initAudio();
 // Stops every channel, frees the bank and puts the audio state back as before initAudio.
 void freeAudio();
+// A play-ahead (the planner trying a plan on a copy of the game) is heard and felt nowhere: while
+// it is on, no sound starts (a channel it would start stays 0), no channel is stopped or
+// changed, and pads do not rumble. The audio state still changes as it would.
+void setPlayAhead(bool on);
+// A short rumble of the pads (see rumblePads), none during a play-ahead.
+void rumble(float low, float high, int ms);
 void playSound(Sound* sound);  // fire and forget at volume 1.0; nothing when not loaded
 void startLevelMusic();        // the track of musicIndex on musicChannel, or the first loaded one
 void startSuperMusic();        // super.ogg on musicChannel, when it is loaded

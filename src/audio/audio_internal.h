@@ -8,3 +8,5 @@ constexpr float musicVolume = 0.65f;
 
 // Stops the channel if it holds one and empties it.
 void stopAndEmpty(Channel& channel);
+// startSound, or 0 during a play-ahead.
+Channel startChannel(Sound* sound);

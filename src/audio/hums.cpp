@@ -9,7 +9,7 @@ namespace {
 void keepHum(bool wanted, Sound* hum, Channel& channel) {
     if (wanted && hum != nullptr) {
         if (channel == 0) {
-            channel = startSound(hum);
+            channel = startChannel(hum);
             if (channel != 0) {
                 setChannelVolume(channel, humVolume);
             }

@@ -10,7 +10,7 @@ Sound** const levelTracks[] = {&musicaMusic, &saintsMusic, &popeyeMusic, &paclan
 constexpr int levelTrackCount = 4;
 
 void playMusic(Sound* track) {
-    musicChannel = startSound(track);
+    musicChannel = startChannel(track);
     if (musicChannel != 0) {
         setChannelVolume(musicChannel, musicVolume);
     }

@@ -261,7 +261,7 @@ void shotOutcome(TShot& shot, THazard& h) {
     case SpaceGhost: shootGhost(shot, h); break;
     default: break;
     }
-    if (wasAlive && !h.alive) rumblePads(0.35f, 0.5f, 150);  // lighter than a lost life
+    if (wasAlive && !h.alive) rumble(0.35f, 0.5f, 150);  // lighter than a lost life
     shot.alive = 0;
 }
 

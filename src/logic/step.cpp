@@ -109,7 +109,10 @@ void updateShots() {
     }
 }
 
-void logicStep() {
+void logicStep(const StepInput& in) {
+    // A press of Up asks for a jump; the request waits for the next normal step (see
+    // playerVerticalMotion), and a death, a pit or a base drops it.
+    if (in.jump) jumpRequest = 1;
     decayDisplayTimers();
 
     if (dying) {
@@ -126,14 +129,14 @@ void logicStep() {
         return;
     }
 
-    scrollStep();
+    scrollStep(in);
     decayPlayTimers();
     spawnAhead();
     float g = groundY(cameraX + playerX);  // the ground under the player for this step
     updateHazards();
-    if (playerVerticalMotion(g)) return;
+    if (playerVerticalMotion(g, in)) return;
     if (belowScreenGuard(g)) return;
-    fireControl();
+    fireControl(in);
     updateShots();
     if (contactPass()) return;
     updatePoops(stepDt);

@@ -163,23 +163,3 @@ void pauseClock(bool paused) {
 }
 
 void headlessSetTime(int millis) { virtualMillis = millis; }
-
-namespace {
-
-bool dryRunOn = false;
-bool dryRunKeys[keyCodeCount];
-
-}  // namespace
-
-void setDryRun(bool on) {
-    dryRunOn = on;
-    for (bool& k : dryRunKeys) k = false;
-}
-
-void setDryRunKey(int key, bool down) {
-    if (key > 0 && key < keyCodeCount) dryRunKeys[key] = down;
-}
-
-bool dryRun() { return dryRunOn; }
-
-bool dryRunKeyDown(int key) { return key > 0 && key < keyCodeCount && dryRunKeys[key]; }

@@ -10,4 +10,3 @@ void setPlatformError(const std::string& message);
 void freezeClock(bool frozen);  // frame input: milliSecs() keeps one reading until unfrozen
 int liveMillis();               // the game's clock as it runs now, even inside a frozen pass
 void pauseClock(bool paused);   // the game's clock stands still while paused
-bool dryRunKeyDown(int key);    // a key as the dry run holds it

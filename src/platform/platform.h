@@ -56,13 +56,3 @@ inline bool clockReached(int now, int deadline) {
 }
 
 void headlessSetTime(int millis);  // the virtual clock (headless backend)
-
-// ---- dry runs -----------------------------------------------------------------------------------
-
-// A dry run plays the game's logic ahead and leaves no trace outside the game's own state (the
-// automated player's planner tries its plans so). While one is on, keyDown reads the dry run's
-// keys only (the real keys' state is neither read nor touched), no sound starts (startSound gives
-// 0), no channel changes, and pads do not rumble.
-void setDryRun(bool on);
-void setDryRunKey(int key, bool down);
-bool dryRun();

@@ -21,8 +21,7 @@ PlayerBox playerContactBox() {
 void restoreMusicAfterSuper() {
     if (baseTimer > 0.0f) {
         // No music during a base sequence; the level advance starts the next track.
-        if (musicChannel) stopChannel(musicChannel);
-        musicChannel = 0;
+        stopLevelMusic();
         superMusicOn = 0;
     } else if (superMusicOn) {
         superMusicOn = 0;
@@ -56,7 +55,7 @@ void playerHit(int damage) {
     rocketsOn = 0;
     dropGuaranteed = 1;
     dying = 1;
-    rumblePads(1.0f, 0.7f, 450);  // a pad with motors feels the lost life
+    rumble(1.0f, 0.7f, 450);  // a pad with motors feels the lost life
     deathTimer = 0.9f;
     spaceReleased = 0;
     jumpRequest = 0;
@@ -103,7 +102,7 @@ void pitFallStep() {
     }
 }
 
-bool playerVerticalMotion(float g) {
+bool playerVerticalMotion(float g, const StepInput& in) {
     bool snapped = false;
     if (playerVY == 0.0f && !overPit && std::fabs(playerY - g) <= 9.0f) {
         playerY = g;
@@ -115,7 +114,7 @@ bool playerVerticalMotion(float g) {
         if (!overPit && (snapped || std::fabs(playerY - g) <= 0.5f)) {
             playerVY = -692.3077f;
             gravity = standingGravity;
-            if (keyDown(KeyLeft)) {  // a lower, shorter jump
+            if (in.left) {  // a lower, shorter jump
                 playerVY *= 0.875f;
                 gravity *= 1.09375f;
             }

@@ -47,8 +47,8 @@ void shotSize(const TShot& s, float& w, float& h) {
     }
 }
 
-void fireControl() {
-    bool space = keyDown(KeySpace);
+void fireControl(const StepInput& in) {
+    bool space = in.fire;
     if (!space) {
         noMudSoundTime = 0;
         mud = std::min(mud + 0.2f, maxMud);
@@ -72,10 +72,9 @@ void fireControl() {
         fireCooldown = 0.46f / (static_cast<float>(firePower) * 0.25f + 1.0f);
     }
     if (space && mud < 4.0f) {
-        int now = milliSecs();
-        if (clockReached(now, noMudSoundTime)) {
+        if (clockReached(in.now, noMudSoundTime)) {
             playSound(noFangoSound);
-            noMudSoundTime = clockAdd(now, 700);
+            noMudSoundTime = clockAdd(in.now, 700);
         }
     } else {
         noMudSoundTime = 0;

@@ -103,12 +103,12 @@ float spawnSlotX(int i) {
     return static_cast<float>(base + jitter);
 }
 
-void scrollStep() {
+void scrollStep(const StepInput& in) {
     float d = std::max(cameraX - static_cast<float>((level - 1) * levelLength), 0.0f) * 0.005f;
     float base = baseRunSpeed + std::min(d, 135.0f);
 
-    bool left = keyDown(KeyLeft);
-    bool right = keyDown(KeyRight);
+    bool left = in.left;
+    bool right = in.right;
     float newX = playerX;
     if (left) {
         speedFactor = std::max(speedFactor - stepDt, 0.5f);
@@ -128,10 +128,9 @@ void scrollStep() {
     // Pushing at the right limit: the run speeds up, with the running sound on the ground.
     runSpeed *= 1.3915f;
     if (speedFactor >= 0.999f && !left && std::fabs(playerY - groundY(cameraX + playerX)) <= 2.0f && playerVY == 0.0f) {
-        int now = milliSecs();
-        if (clockReached(now, runSoundTime)) {
+        if (clockReached(in.now, runSoundTime)) {
             playSound(correSound);
-            runSoundTime = clockAdd(now, 500);
+            runSoundTime = clockAdd(in.now, 500);
         }
     }
     cameraX += runSpeed * stepDt;

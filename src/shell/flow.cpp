@@ -30,6 +30,7 @@ void skipToLevelEnd() {
     lastPitEnd = noPitEnd;
     runDistance = 0;
     jumpRequest = 0;
+    frameLoop.jumpPending = false;
     clearPools();
     reachBase();
 }

@@ -72,26 +72,34 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
 
 // The keys read in game mode by the flow state. Returns true when the game-over keys are read
 // next (else the pass goes straight on to the logic steps).
-bool stateKeys() {
+bool stateKeys(FrameLoop& loop) {
     if (dying == 1) {
+        loop.jumpPending = false;
         if (!keyDown(KeySpace)) spaceReleased = 1;
-        if (gameOver == 1) {
-            jumpRequest = 0;
-            return true;
-        }
+        if (gameOver == 1) return true;
         if (lives >= 1) {
             // A continue needs a fresh press made after Space was seen up since the death.
             if (keyHit(KeySpace) && spaceReleased == 1 && deathTimer <= 0) continueAfterDeath();
-            jumpRequest = 0;
             return gameOver == 1;
         }
-        jumpRequest = 0;
         return false;
     }
-    if (keyHit(KeyUp)) jumpRequest = 1;
+    // A press of Up is handed to the next logic step to run, in this pass or a later one.
+    if (keyHit(KeyUp)) loop.jumpPending = true;
     // Space presses made during play are thrown away so they never count as a continue.
     keyHit(KeySpace);
     return gameOver == 1;
+}
+
+// The step's input for this pass: the keys as held now and the pass's clock reading.
+StepInput stepInput(const FrameLoop& loop, int now) {
+    StepInput in;
+    in.left = keyDown(KeyLeft);
+    in.right = keyDown(KeyRight);
+    in.fire = keyDown(KeySpace);
+    in.jump = loop.jumpPending;
+    in.now = now;
+    return in;
 }
 
 }  // namespace
@@ -149,16 +157,18 @@ bool framePass() {
     int elapsed = static_cast<int>(static_cast<unsigned>(now) - static_cast<unsigned>(loop.lastTime));
     loop.accumulator += std::min(static_cast<float>(elapsed) * 0.001f, catchUpCap);
 
-    if (stateKeys() && keyHit(KeyEnter)) {
+    if (stateKeys(loop) && keyHit(KeyEnter)) {
         newGame();
         resumeLevelMusic(baseTimer > 0);
     }
 
     // Once game over is set, the owed whole steps are dropped; the remainder stays.
+    StepInput in = stepInput(loop, now);
     while (loop.accumulator >= stepDt) {
         if (gameOver == 0) {
-            logicStep();
+            logicStep(in);
             loop.steps++;
+            in.jump = loop.jumpPending = false;  // a press is one step's
         }
         loop.accumulator -= stepDt;
     }

@@ -38,6 +38,7 @@ struct FrameLoop {
     float accumulator = 0;
     int steps = 0;             // logic steps run since start-up (tests and the headless runner)
     bool displayLost = false;  // the loop ended because no display could be reopened
+    bool jumpPending = false;  // Up was pressed in play and no logic step has run since
 };
 extern FrameLoop frameLoop;
 

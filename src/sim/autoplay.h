@@ -1,7 +1,7 @@
 #pragma once
 // The automated player of the headless runner: it reads the game state each frame and decides
 // which keys to hold, as a decent player would. It leaves the game as it found it (the planner
-// plays ahead on the game itself in a dry run, then puts every value back).
+// plays ahead on the game itself, silently, then puts every value back).
 
 struct AutoplayKeys {
     bool up = false, space = false, left = false, right = false, enter = false;

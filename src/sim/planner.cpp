@@ -1,7 +1,7 @@
 // The planning player. The logic is deterministic and the whole run is a plain record, so the
-// planner copies the game, plays a few candidate plans ahead in a dry run (no sound, no rumble,
-// its own keys), and follows the best: it sees every hazard, drop and spawn to come exactly as
-// the game will make them. Between searches it checks that the plan it follows is still clean
+// planner copies the game, plays a few candidate plans ahead on it (heard and felt nowhere, its
+// keys given to each step as the frame loop gives the player's), and follows the best: it sees every hazard, drop and
+// spawn to come exactly as the game will make them. Between searches it checks that the plan it follows is still clean
 // (no life or energy lost), which is one play-ahead every few steps.
 #include "sim/planner.h"
 
@@ -80,18 +80,22 @@ double worth() { return score + 20000.0 * energy + 60000.0 * lives + 3000.0 * fi
 // Plays the plan ahead from the kept game for `steps` logic steps (or to a base, or to the first
 // harm: a plan that hurts is worth only how late it hurts), then puts the game back.
 Outcome playAhead(const PlannerPlan& plan, int steps, int firstStep) {
-    setDryRun(true);
+    setPlayAhead(true);
+    const int now = milliSecs();  // the clock stands still while the plan plays ahead
     const int livesBefore = lives, energyBefore = energy;
     const double worthBefore = worth();
     Outcome out;
     out.clean = true;
     for (int k = 0; k < steps; k++) {
         AutoplayKeys keys = planKeys(plan, k, firstStep + k);
-        setDryRunKey(KeyLeft, keys.left);
-        setDryRunKey(KeyRight, keys.right);
-        setDryRunKey(KeySpace, keys.space);
-        if (keys.up) jumpRequest = 1;  // a press of Up, as the frame loop takes it
-        logicStep();
+        StepInput in;
+        in.left = keys.left;
+        in.right = keys.right;
+        in.fire = keys.space;
+        // A press the frame loop holds for the next step comes with the plan's first step.
+        in.jump = keys.up || (k == 0 && frameLoop.jumpPending);
+        in.now = now;
+        logicStep(in);
         if (dying || inPit || gameOver || lives < livesBefore) {
             out.clean = false;
             out.value = -2e9 + 1e6 * k;
@@ -105,7 +109,7 @@ Outcome playAhead(const PlannerPlan& plan, int steps, int firstStep) {
         if (baseTimer > 0) break;  // the base ends the level: nothing more can go wrong
     }
     if (out.clean) out.value = worth() - worthBefore + (baseTimer > 0 ? 1e6 : 0.0);
-    setDryRun(false);
+    setPlayAhead(false);
     putBack(start);
     return out;
 }

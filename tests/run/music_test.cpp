@@ -51,7 +51,7 @@ TEST_F(MusicTest, SuperRunningOutInTheBaseSequenceLeavesSilence) {
     Channel super = musicChannel;
     superTimer = stepDt / 2;
     baseTimer = 3;
-    logicStep();
+    logicStep(testInput);
     EXPECT_EQ(musicChannel, 0);
     EXPECT_FALSE(channelPlaying(super));
     EXPECT_EQ(superMusicOn, 0);

@@ -59,7 +59,7 @@ TEST_F(RunTest, ParticleBelowTheGroundDiesInItsFirstUpdate) {
 TEST_F(RunTest, ParticlesFreezeInTheBaseSequence) {
     bloodParticles[0] = {1000, 300, 60, 0, 0.5f, 5, 0};
     baseTimer = 3;
-    logicStep();
+    logicStep(testInput);
     EXPECT_EQ(bloodParticles[0].x, 1000);
     EXPECT_EQ(bloodParticles[0].life, 0.5f);
 }

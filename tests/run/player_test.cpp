@@ -16,7 +16,7 @@ JumpTrace jumpFrom(float g) {
     jumpRequest = 1;
     JumpTrace t{0, 0, 0};
     for (int step = 1; step <= 200; step++) {
-        playerVerticalMotion(g);
+        playerVerticalMotion(g, testInput);
         if (g - playerY > t.peak) {
             t.peak = g - playerY;
             t.peakStep = step;
@@ -57,9 +57,9 @@ TEST_F(RunTest, LowJumpKeepsItsGravityUntilLanding) {
     hold(KeyLeft);
     playerY = 612;
     jumpRequest = 1;
-    playerVerticalMotion(612);
+    playerVerticalMotion(612, testInput);
     hold(KeyLeft, false);
-    for (int i = 0; i < 20; i++) playerVerticalMotion(612);
+    for (int i = 0; i < 20; i++) playerVerticalMotion(612, testInput);
     EXPECT_EQ(gravity, 1198.2249f * 1.09375f);
     EXPECT_EQ(airborne, 1);
 }
@@ -67,23 +67,23 @@ TEST_F(RunTest, LowJumpKeepsItsGravityUntilLanding) {
 TEST_F(RunTest, UpInTheAirIsDroppedNotBuffered) {
     playerY = 612;
     jumpRequest = 1;
-    playerVerticalMotion(612);
-    for (int i = 0; i < 60; i++) playerVerticalMotion(612);
+    playerVerticalMotion(612, testInput);
+    for (int i = 0; i < 60; i++) playerVerticalMotion(612, testInput);
     jumpRequest = 1;  // late in the jump
-    playerVerticalMotion(612);
+    playerVerticalMotion(612, testInput);
     EXPECT_EQ(jumpRequest, 0);
-    while (airborne) playerVerticalMotion(612);
-    for (int i = 0; i < 5; i++) playerVerticalMotion(612);
+    while (airborne) playerVerticalMotion(612, testInput);
+    for (int i = 0; i < 5; i++) playerVerticalMotion(612, testInput);
     EXPECT_EQ(playerY, 612);
     EXPECT_EQ(playerVY, 0);
 }
 
 TEST_F(RunTest, SnapOntoTheGroundOnlyWithinNinePixels) {
     playerY = 604;  // 8 above
-    playerVerticalMotion(612);
+    playerVerticalMotion(612, testInput);
     EXPECT_EQ(playerY, 612);
     playerY = 602;  // 10 above: it falls
-    playerVerticalMotion(612);
+    playerVerticalMotion(612, testInput);
     EXPECT_GT(playerVY, 0);
 }
 
@@ -96,7 +96,7 @@ TEST_F(RunTest, RunningOntoAPitDropsThePlayerIn) {
     bool entered = false;
     int steps = 0;
     while (!entered && steps < 30) {
-        entered = playerVerticalMotion(612);
+        entered = playerVerticalMotion(612, testInput);
         steps++;
     }
     ASSERT_TRUE(entered);

@@ -1,6 +1,6 @@
 #pragma once
 // Shared fixture of the run tests: every run global at its new-game value, every pool empty,
-// no key held and the virtual clock at 0.
+// no key held and the clock at 0 in the step's input.
 #include <gtest/gtest.h>
 
 #include "audio/audio.h"
@@ -19,15 +19,21 @@ inline void resetTestRun() {
     superMusicOn = 0;
 }
 
+// The input the tests hand to the logic step and its pieces.
+inline StepInput testInput;
+
 class RunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetTestRun();
-        flushKeys();
-        headlessSetTime(0);
+        testInput = StepInput();
         seedRnd(1234);
     }
-    void TearDown() override { flushKeys(); }
 
-    static void hold(int key, bool down = true) { headlessKey(key, down); }
+    // Left, Right or Space held (or let go) in the steps that follow.
+    static void hold(int key, bool down = true) {
+        if (key == KeyLeft) testInput.left = down;
+        if (key == KeyRight) testInput.right = down;
+        if (key == KeySpace) testInput.fire = down;
+    }
 };

@@ -13,7 +13,7 @@ int countShots(int kind) {
 // One fire attempt with Space held and the cooldown run out.
 void attempt() {
     fireCooldown = 0;
-    fireControl();
+    fireControl(testInput);
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ TEST_F(RunTest, CooldownByFirePower) {
     EXPECT_NEAR(fireCooldown, 0.23, 1e-6);
     // Held Space waits for the cooldown.
     float m = mud;
-    fireControl();
+    fireControl(testInput);
     EXPECT_EQ(mud, m);
 }
 
@@ -100,29 +100,29 @@ TEST_F(RunTest, FullShotPoolStillSpendsMud) {
 TEST_F(RunTest, MudRefillsWhileSpaceIsUp) {
     mud = 50;
     noMudSoundTime = 9999;
-    fireControl();
+    fireControl(testInput);
     EXPECT_EQ(mud, 50.2f);
     EXPECT_EQ(noMudSoundTime, 0);
     mud = 84.9f;
-    fireControl();
+    fireControl(testInput);
     EXPECT_EQ(mud, 85);
 }
 
 TEST_F(RunTest, EmptyGunSoundEvery700ms) {
     hold(KeySpace);
     mud = 3.9f;
-    headlessSetTime(1000);
-    fireControl();
+    testInput.now = 1000;
+    fireControl(testInput);
     EXPECT_EQ(noMudSoundTime, 1700);
-    headlessSetTime(1699);
-    fireControl();
+    testInput.now = 1699;
+    fireControl(testInput);
     EXPECT_EQ(noMudSoundTime, 1700);
-    headlessSetTime(1700);
-    fireControl();
+    testInput.now = 1700;
+    fireControl(testInput);
     EXPECT_EQ(noMudSoundTime, 2400);
     // One step with Space up: it may sound again at once.
     hold(KeySpace, false);
-    fireControl();
+    fireControl(testInput);
     EXPECT_EQ(noMudSoundTime, 0);
     EXPECT_FLOAT_EQ(mud, 4.1f);
 }
@@ -279,7 +279,7 @@ TEST_F(RunTest, SuperModeStartsAndRunsOut) {
     nextSpawnX = 1e9f;
     int steps = 0;
     while (superTimer > 0 && steps < 1000) {
-        logicStep();
+        logicStep(testInput);
         steps++;
     }
     EXPECT_NEAR(steps, 420, 1);

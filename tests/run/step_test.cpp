@@ -50,7 +50,7 @@ TEST_F(StepTest, DeathStepMovesOnlyTimersBodyAndBlood) {
     playerY = 400;  // the body falls from up here
     superTimer = 3;
     Snapshot before = snap();
-    logicStep();
+    logicStep(testInput);
     expectFrozen(before, snap());
     EXPECT_EQ(superTimer, 3);  // the super clock stops while dying
     EXPECT_FLOAT_EQ(blastLife[0], 0.2f - stepDt);
@@ -68,7 +68,7 @@ TEST_F(StepTest, FallingBodyHoldsTheDeathTimer) {
     float g = groundY(cameraX + playerX);
     int steps = 0;
     while (playerY < g && steps < 600) {
-        logicStep();
+        logicStep(testInput);
         steps++;
         if (playerY < g) {
             EXPECT_GE(deathTimer, stepDt);
@@ -85,7 +85,7 @@ TEST_F(StepTest, BodyInAPitStaysPut) {
     inPit = 1;
     playerY = 700;
     playerVY = 30;
-    logicStep();
+    logicStep(testInput);
     EXPECT_EQ(playerY, 700);
     EXPECT_EQ(playerVY, 30);
 }
@@ -98,12 +98,12 @@ TEST_F(StepTest, PitFallEndsInADeathAndGameOverWithTheLastLife) {
     lives = 1;
     superTimer = 2;
     Snapshot before = snap();
-    logicStep();
+    logicStep(testInput);
     expectFrozen(before, snap());  // the world waits while the player falls
     EXPECT_FLOAT_EQ(superTimer, 2 - stepDt);
     int steps = 1;
     while (!dying && steps < 200) {
-        logicStep();
+        logicStep(testInput);
         steps++;
     }
     EXPECT_EQ(dying, 1);
@@ -118,7 +118,7 @@ TEST_F(StepTest, PitFallTakesALifeEvenWhenProtected) {
     pitGroundY = 612;
     playerY = 795;
     invulnTimer = 0.8f;
-    logicStep();
+    logicStep(testInput);
     EXPECT_EQ(dying, 1);
     EXPECT_EQ(lives, 2);
     EXPECT_EQ(gameOver, 0);
@@ -130,7 +130,7 @@ TEST_F(StepTest, SuperModeRunningOutInTheBaseSequenceOnlyStopsTheMusic) {
     superTimer = stepDt / 2;
     superMusicOn = 1;
     Snapshot before = snap();
-    logicStep();
+    logicStep(testInput);
     expectFrozen(before, snap());
     EXPECT_EQ(superTimer, 0);
     EXPECT_EQ(superEndTimer, 1);
@@ -142,7 +142,7 @@ TEST_F(StepTest, SuperModeRunningOutInTheBaseSequenceOnlyStopsTheMusic) {
 TEST_F(StepTest, NormalStepMovesTheWorld) {
     superEndTimer = 0.5f;
     jumpRequest = 1;
-    logicStep();
+    logicStep(testInput);
     EXPECT_GT(cameraX, 2000);
     EXPECT_FLOAT_EQ(fireCooldown, 0.3f - stepDt);
     EXPECT_FLOAT_EQ(invulnTimer, 0.5f - stepDt);
@@ -157,7 +157,7 @@ TEST_F(StepTest, NormalStepMovesTheWorld) {
 TEST_F(StepTest, ProtectionAndCooldownRunBelowZeroUnclamped) {
     fireCooldown = 0.01f;
     invulnTimer = 0.01f;
-    logicStep();
+    logicStep(testInput);
     EXPECT_FLOAT_EQ(fireCooldown, 0.01f - stepDt);
     EXPECT_FLOAT_EQ(invulnTimer, 0.01f - stepDt);
 }
@@ -168,7 +168,7 @@ TEST_F(RunTest, LevelSkipSpawnsEveryDueSlotInOneStep) {
     nextSpawnX = spawnSlotX(50);
     lastPitEnd = -10000;
     playerY = groundY(cameraX + playerX);
-    logicStep();
+    logicStep(testInput);
     EXPECT_GE(nextSpawnX, cameraX + 1716);
     EXPECT_GT(spawnIndex, 51);
 }
@@ -179,12 +179,12 @@ TEST_F(RunTest, BaseTestRunsAfterTheUpdates) {
     nextSpawnX = 1e9f;
     playerY = groundY(cameraX + playerX);
     pointPopups[0] = {15000, 300, 1.0f, 100};
-    logicStep();
+    logicStep(testInput);
     EXPECT_GT(baseTimer, 7.2f);
     EXPECT_EQ(baseBonus, 100);
     EXPECT_FLOAT_EQ(pointPopups[0].life, 1 - stepDt);
     float camera = cameraX;
-    logicStep();
+    logicStep(testInput);
     EXPECT_EQ(cameraX, camera);  // now a base step
 }
 
@@ -192,7 +192,7 @@ TEST_F(RunTest, HiScoreFollowsTheScore) {
     nextSpawnX = 1e9f;
     score = 1234;
     hiScore = 1000;
-    logicStep();
+    logicStep(testInput);
     EXPECT_EQ(hiScore, 1234);
 }
 
@@ -209,7 +209,7 @@ TEST_F(RunTest, DeathDuringContactSkipsTheRestOfTheStep) {
     poops[0].x = 3900;
     poops[0].y = 100;
     poops[0].fallSpeed = 40;
-    logicStep();
+    logicStep(testInput);
     EXPECT_EQ(dying, 1);
     EXPECT_EQ(hazards[0].alive, 0);
     EXPECT_EQ(pointPopups[0].life, 1.0f);  // no popup update
@@ -225,7 +225,7 @@ TEST_F(RunTest, TouchingFuelStartsSuperModeAndPickupsAreCollected) {
     fuel.taraEntered = 1;
     THazard& pickup = placeHazard(1, Pickup, px + 20, playerY - 50, 48, 48);
     pickup.baseY = pickup.y;
-    logicStep();
+    logicStep(testInput);
     EXPECT_EQ(fuel.alive, 0);
     EXPECT_GT(superTimer, 6.9f);
     EXPECT_EQ(pickup.alive, 0);
@@ -240,7 +240,7 @@ TEST_F(RunTest, JumpingAPitScores) {
     playerY = groundY(cameraX + playerX);
     placeHazard(0, Pit, cameraX + playerX + 120, 612, 150);
     jumpRequest = 1;
-    for (int i = 0; i < 80 && !dying && !inPit; i++) logicStep();
+    for (int i = 0; i < 80 && !dying && !inPit; i++) logicStep(testInput);
     EXPECT_EQ(inPit, 0);
     EXPECT_EQ(hazards[0].jumpState, 2);
     EXPECT_EQ(score, 150);

@@ -89,25 +89,25 @@ TEST(Terrain, SpawnSlots) {
 
 TEST_F(RunTest, HoldingLeftHalvesTheSpeedAndReleasingRestoresIt) {
     hold(KeyLeft);
-    for (int i = 0; i < 30; i++) scrollStep();
+    for (int i = 0; i < 30; i++) scrollStep(testInput);
     EXPECT_NEAR(speedFactor, 0.5f, 1e-6);
     float camera = cameraX;
-    scrollStep();
+    scrollStep(testInput);
     EXPECT_EQ(speedFactor, 0.5f);
     EXPECT_EQ(runSpeed, (245 + camera * 0.005f) * 0.5f);
     EXPECT_EQ(playerX, 128);  // clamped at the left limit
     hold(KeyLeft, false);
-    for (int i = 0; i < 28; i++) scrollStep();
+    for (int i = 0; i < 28; i++) scrollStep(testInput);
     EXPECT_LT(speedFactor, 1);
-    scrollStep();
-    scrollStep();
+    scrollStep(testInput);
+    scrollStep(testInput);
     EXPECT_NEAR(speedFactor, 1, 1e-6);
 }
 
 TEST_F(RunTest, LeftWinsOverRight) {
     hold(KeyLeft);
     hold(KeyRight);
-    scrollStep();
+    scrollStep(testInput);
     EXPECT_FLOAT_EQ(playerX, 256 - 4.4333334f);
     EXPECT_FLOAT_EQ(cameraX, 245 * (1 - stepDt) * stepDt);
 }
@@ -115,10 +115,10 @@ TEST_F(RunTest, LeftWinsOverRight) {
 TEST_F(RunTest, BaseSpeedGrowsAcrossTheLevel) {
     cameraX = 15000 + 10000;  // 10000 into level 2
     level = 2;
-    scrollStep();
+    scrollStep(testInput);
     EXPECT_EQ(runSpeed, 245 + 50);
     cameraX = 15000 + 40000;
-    scrollStep();
+    scrollStep(testInput);
     EXPECT_EQ(runSpeed, 245 + 135);
 }
 
@@ -128,7 +128,7 @@ TEST_F(RunTest, RunPointsAtTheRightLimit) {
     playerX = 612;
     runDistance = 29.9f;
     hold(KeyRight);
-    scrollStep();
+    scrollStep(testInput);
     EXPECT_NEAR(runSpeed * stepDt, 5.7, 0.01);
     EXPECT_EQ(score, 1);
     EXPECT_NEAR(runDistance, 5.6, 0.01);
@@ -138,33 +138,33 @@ TEST_F(RunTest, RunPointsAtTheRightLimit) {
     playerX = 612;
     runDistance = 29.9f;
     hold(KeyLeft);
-    scrollStep();
+    scrollStep(testInput);
     EXPECT_EQ(score, 0);
     EXPECT_EQ(runDistance, 29.9f);
     hold(KeyLeft, false);
     hold(KeyRight, false);
     playerX = 500;
-    scrollStep();
+    scrollStep(testInput);
     EXPECT_EQ(score, 0);
 }
 
 TEST_F(RunTest, RunningSoundAtMostEvery500ms) {
     playerX = 612;
-    headlessSetTime(1000);
+    testInput.now = 1000;
     playerY = groundY(cameraX + playerX);
-    scrollStep();
+    scrollStep(testInput);
     EXPECT_EQ(runSoundTime, 1500);
-    headlessSetTime(1499);
+    testInput.now = 1499;
     playerY = groundY(cameraX + playerX);
-    scrollStep();
+    scrollStep(testInput);
     EXPECT_EQ(runSoundTime, 1500);
-    headlessSetTime(1500);
+    testInput.now = 1500;
     playerY = groundY(cameraX + playerX);
-    scrollStep();
+    scrollStep(testInput);
     EXPECT_EQ(runSoundTime, 2000);
     // In the air: no running sound.
-    headlessSetTime(3000);
+    testInput.now = 3000;
     playerVY = -100;
-    scrollStep();
+    scrollStep(testInput);
     EXPECT_EQ(runSoundTime, 2000);
 }

@@ -261,13 +261,14 @@ TEST_F(Loop, DeathKeysAndTheLevelSkipCount) {
 TEST_F(Loop, JumpKeyIsTakenOnlyInPlay) {
     startGame();
     press(KeyUp);
-    ASSERT_TRUE(pass(0));
-    EXPECT_EQ(jumpRequest, 1);
+    ASSERT_TRUE(pass(0));  // no step in this pass: the press waits for the next one
+    EXPECT_TRUE(frameLoop.jumpPending);
     dying = 1;
     lives = 1;
     deathTimer = 1;
     press(KeyUp);
     ASSERT_TRUE(pass(0));
+    EXPECT_FALSE(frameLoop.jumpPending);
     EXPECT_EQ(jumpRequest, 0);
 }
 

@@ -1,6 +1,6 @@
 // The planning player plays ahead on the game itself, so it must leave no trace: a recorded
-// planner run on a late level plays back to the same run values and the same sounds, and a dry
-// run reads only its own keys and starts no sound.
+// planner run on a late level plays back to the same run values and the same sounds, and a
+// play-ahead starts, stops and changes no sound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,29 +96,28 @@ TEST(Planner, LeavesNoTraceOnALateLevel) {
     EXPECT_EQ(replayed.sounds, recorded.sounds);
 }
 
-TEST(Planner, DryRunReadsItsOwnKeysAndPlaysNothing) {
-    ScratchAppDir dir("fangorama-dry-run-test");
+TEST(Planner, PlayAheadPlaysNothing) {
+    ScratchAppDir dir("fangorama-play-ahead-test");
     std::string sounds;
     freeAudio();
     recordSoundEvents(&sounds);
     SimDriver sim;
     ASSERT_TRUE(simStart(sim, 1, 5000));
     const std::string before = sounds;
-    headlessKey(KeyUp, true);
+    const Channel intro = introChannel;
 
-    setDryRun(true);
-    setDryRunKey(KeyLeft, true);
-    EXPECT_TRUE(keyDown(KeyLeft));
-    EXPECT_FALSE(keyDown(KeyUp));
-    EXPECT_EQ(startSound(fireSound), 0);
-    stopChannel(introChannel);
-    setDryRun(false);
+    setPlayAhead(true);
+    playSound(fireSound);
+    startLevelMusic();
+    EXPECT_EQ(musicChannel, 0);  // the state still changes, with no channel started
+    resumeLevelMusic(true);      // stops the intro in the state only
+    EXPECT_EQ(introChannel, 0);
+    setPlayAhead(false);
 
     EXPECT_EQ(sounds, before);
-    EXPECT_TRUE(channelPlaying(introChannel));
-    EXPECT_FALSE(keyDown(KeyLeft));
-    EXPECT_TRUE(keyDown(KeyUp));
-    EXPECT_EQ(keyHit(KeyUp), 1);
-    headlessKey(KeyUp, false);
+    EXPECT_TRUE(channelPlaying(intro));
+    introChannel = intro;
+    playSound(fireSound);
+    EXPECT_NE(sounds, before);
     recordSoundEvents(nullptr);
 }

@@ -242,7 +242,7 @@ void freeSound(Sound* sound) {
 }
 
 Channel startSound(Sound* sound) {
-    if (sound == nullptr || !deviceOpen || dryRun()) {
+    if (sound == nullptr || !deviceOpen) {
         return 0;
     }
     // The first slot whose sound has ended; only this thread starts sounds, so it stays free.
@@ -298,7 +298,7 @@ void soundFileArrived(const std::string& name) {
 
 void setChannelVolume(Channel channel, float volume) {
     int index = slotOf(channel);
-    if (index < 0 || !slotBusy(index) || dryRun()) {
+    if (index < 0 || !slotBusy(index)) {
         return;
     }
     volume = volume >= 0.0f ? (volume > 1.0f ? 1.0f : volume) : 0.0f;  // NaN counts as 0
@@ -311,7 +311,7 @@ void setChannelVolume(Channel channel, float volume) {
 
 void stopChannel(Channel channel) {
     int index = slotOf(channel);
-    if (index < 0 || !deviceOpen || dryRun()) {
+    if (index < 0 || !deviceOpen) {
         return;
     }
     if (soundEvents != nullptr && slotBusy(index)) logSoundEvent("stop " + std::to_string(index));

@@ -167,7 +167,6 @@ void gamepadsUpdate() {
 }
 
 void rumblePads(float low, float high, int ms) {
-    if (dryRun()) return;
     auto motor = [](float strength) { return static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f); };
     // A pad without motors refuses; there is nothing else to do for it.
     for (Pad& pad : pads) SDL_GameControllerRumble(pad.controller, motor(low), motor(high), static_cast<Uint32>(ms));

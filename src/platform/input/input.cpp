@@ -203,7 +203,6 @@ void resetKeyboard() {
 }
 
 bool keyDown(int key) {
-    if (dryRun()) return dryRunKeyDown(key);
     startCall();
     if (!validKey(key)) return false;
     if (held[key]) seenHeld[key] = true;
