@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "build_info.h"
 #include "busy_frame.h"
 #include "platform/platform.h"
 #include "render/render.h"

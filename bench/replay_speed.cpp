@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "build_info.h"
 #include "platform/platform.h"
 #include "run/state.h"
 #include "shell/shell.h"
