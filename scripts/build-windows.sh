@@ -9,8 +9,12 @@
 # Both executables carry their icon, version information and manifest. Installs what it
 # needs with apt-get; the libraries are built from Debian's source packages once and cached
 # (scripts/deps/win64-libs.sh), so later builds only compile the game.
+# The same commit gives the same bytes: SOURCE_DATE_EPOCH (by default the commit's time) dates
+# the executables' headers (strip writes it), the zip's entries (written in sorted order) and
+# the installer's files (which keep no dates of their own).
 # Environment: FANGORAMA_DEPS_CACHE (the cache root), FANGORAMA_JOBS (parallel jobs),
-# FANGORAMA_WERROR=ON (warnings are errors, as in CI).
+# FANGORAMA_WERROR=ON (warnings are errors, as in CI), FANGORAMA_CLEAN=1 (the game is built in
+# a fresh build folder), SOURCE_DATE_EPOCH.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -24,6 +28,14 @@ packages=(
 deps_install_packages "${packages[@]}"
 
 prefix=$(bash scripts/deps/win64-libs.sh "$root/build-windows/deps" | tail -n1)
+
+# The commit's time; from a source tarball, the newest changelog entry's.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) ||
+        SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l packaging/linux/changelog -STimestamp)
+fi
+export SOURCE_DATE_EPOCH
+[ "${FANGORAMA_CLEAN:-}" = 1 ] && rm -rf build-windows/game
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
@@ -48,11 +60,10 @@ for exe in fangorama fangorama-sim; do
 done
 cp "$prefix"/licenses/* "$stage/licenses/"
 # The threads library of the MinGW-w64 runtime is linked in too.
-cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/mingw-w64-runtime-debian-copyright"
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licenses/mingw-w64-runtime-debian-copyright.txt"
 # With CR LF line ends, for Windows' Notepad (made by the build).
 cp build-windows/game/README.txt "$stage/README.txt"
-rm -f "dist/$name.zip"
-(cd build-windows && zip -q -r -9 -X "../dist/$name.zip" "$name")
+python3 scripts/lib/zipdir.py "dist/$name.zip" "$stage" "$name"
 echo "build-windows: dist/$name.zip ($(du -k "dist/$name.zip" | cut -f1) KiB)"
 
 setup=$name-setup.exe

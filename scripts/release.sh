@@ -8,9 +8,13 @@
 #   fangorama-<version>-release-notes.txt   the newest entry of packaging/linux/changelog
 #   SHA256SUMS                              sha256sum -c SHA256SUMS checks them all
 #   scripts/release.sh [--deb FILE] [--rebuild]
-# What earlier steps built is reused (the .deb from --deb, build-clean-root/ or build/, the
-# Windows zip and installer and dist/web/ as they are); what is missing is built. --rebuild
-# builds everything again.
+# What earlier steps built is reused (the game in build/, the Windows zip and installer and
+# dist/web/ as they are); what is missing is built. --rebuild builds everything again from
+# fresh build folders (build/ without the tests, build-windows/game, build-web). --deb FILE
+# takes that package as it is.
+# The same commit gives the same files, byte for byte: SOURCE_DATE_EPOCH (by default the
+# commit's time) dates every entry of the .deb and the zips, and the executables' headers;
+# the zips list their entries in sorted order; the source tarball is git archive's.
 set -euo pipefail
 # shellcheck source=lib/common.sh
 . "$(dirname "$0")/lib/common.sh"
@@ -39,24 +43,24 @@ version=$(sed -n 's/^project(fangorama VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 noted=$(sed -n '1s/^fangorama (\([^)]*\)).*/\1/p' packaging/linux/changelog)
 [ "$noted" = "$version" ] || die "the newest changelog entry is $noted, the build says $version"
 git diff --quiet HEAD || note "the work tree has changes the source tarball (HEAD) leaves out"
-need_packages zip
+need_packages python3
 mkdir -p dist
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct HEAD)}
+export SOURCE_DATE_EPOCH
 
 # ---- the Debian package ---------------------------------------------------------------------
+# Packed here even when build/ holds one already: cpack dates the entries by SOURCE_DATE_EPOCH.
 name=fangorama_${version}_amd64.deb
-if [ -z "$deb" ] && [ -z "$rebuild" ]; then
-    for d in build-clean-root/$name build/$name; do
-        [ -f "$d" ] && {
-            deb=$d
-            break
-        }
-    done
-fi
 if [ -z "$deb" ]; then
-    bash scripts/install-deps.sh
-    need_packages dpkg-dev
-    cmake -S . -B build -G Ninja >/dev/null
-    cmake --build build
+    if [ -n "$rebuild" ] || [ ! -f build/CMakeCache.txt ]; then
+        bash scripts/install-deps.sh
+        need_packages dpkg-dev
+        [ -n "$rebuild" ] && rm -rf build
+        # As CI configures it (the same flags, so the same code), without the tests.
+        cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFANGORAMA_WERROR=ON \
+            -DFANGORAMA_TESTS=OFF -DFANGORAMA_BENCH=OFF >/dev/null
+    fi
+    cmake --build build --target fangorama fangorama_icons fangorama_manpage fangorama_changelog >/dev/null
     (cd build && cpack -G DEB >/dev/null)
     deb=build/$name
 fi
@@ -67,16 +71,16 @@ fi
 # ---- Windows and the browser ----------------------------------------------------------------
 win=fangorama-$version-win64
 if [ -n "$rebuild" ] || [ ! -f "dist/$win.zip" ]; then
-    bash scripts/build-windows.sh
+    FANGORAMA_CLEAN=${rebuild:-0} bash scripts/build-windows.sh
 fi
 [ -f "dist/$win.zip" ] || die "the Windows build made no dist/$win.zip"
 if [ -n "$rebuild" ] || [ ! -f dist/web/index.html ]; then
+    [ -n "$rebuild" ] && rm -rf build-web
     bash scripts/build-web.sh
 fi
 [ -f dist/web/index.html ] || die "the browser build made no dist/web/index.html"
 web=fangorama-$version-web.zip
-rm -f "dist/$web"
-(cd dist/web && zip -q -r -9 -X "../$web" .)
+python3 scripts/lib/zipdir.py "dist/$web" dist/web
 
 # ---- sources and notes ----------------------------------------------------------------------
 source=fangorama-$version-source.tar.gz

@@ -100,7 +100,16 @@ deps_enable_sources() {
 }
 
 # The source version of an installed binary package (the version the Linux build links).
+# FANGORAMA_DEPS_PRETEND="PACKAGE=VERSION ..." makes a package seem installed at another
+# version (one whose source is missing, to try the fallback).
 deps_version() {
+    local pretend
+    for pretend in ${FANGORAMA_DEPS_PRETEND:-}; do
+        [ "${pretend%%=*}" = "$1" ] && {
+            echo "${pretend#*=}"
+            return 0
+        }
+    done
     dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null || {
         echo "deps: package $1 is not installed" >&2
         return 1

@@ -125,19 +125,47 @@ build_libsdl2_mixer() {
 }
 
 # library NAME SOURCE-PACKAGE LINUX-DEV-PACKAGE LICENCE-FILE...: builds (or reuses) one
-# library with build_NAME, merges it into the prefix and keeps its licence texts.
+# library with build_NAME, merges it into the prefix and keeps its licence texts; prints the
+# Debian version built. That is the Linux build's version when its source can be had, else
+# the nearest one that can (see deps_source_versions), said aloud: the cache is keyed by the
+# version really built, and versions.txt lists it.
 library() {
     local name=$1 source=$2 devpkg=$3
     shift 3
-    local version src found
-    version=$(deps_version "$devpkg")
-    # Keyed by the installed version; the nearest fetchable source is built for it.
+    local wanted built="" candidate dest src found
+    wanted=$(deps_version "$devpkg")
+    wanted=${wanted#*:}
     local recipe="RECIPE_$name"
-    local dest="$lib_root/${source}_${version#*:}-r${!recipe:-1}"
-    if [ ! -f "$dest/.built" ]; then
+    key() { echo "$lib_root/${source}_$1-r${!recipe:-1}"; }
+    # A build of VERSION in the cache: .built names the version built; an older build's is
+    # empty, and is taken when that version's own source was had (else it was filed under a
+    # version whose source was missing, and holds another).
+    cached() {
+        local mark
+        mark="$(key "$1")/.built"
+        [ -f "$mark" ] && { [ "$(cat "$mark")" = "$1" ] || [ -f "$DEPS_CACHE_ROOT/src/${source}_$1/.unpacked" ]; }
+    }
+    # A build of the Linux build's version first, else one of a version that stands for it.
+    if cached "$wanted"; then
+        built=$wanted
+    else
+        for candidate in $(deps_source_versions "$devpkg"); do
+            candidate=${candidate#*:}
+            cached "$candidate" && {
+                built=$candidate
+                break
+            }
+        done
+    fi
+    if [ -n "$built" ]; then
+        dest=$(key "$built")
+        log "reusing $source $built"
+    else
         src=$(deps_unpack_installed "$devpkg") || return 1
         found=$(basename "$(dirname "$src")")
-        log "building $source ${found#"${source}_"} for Windows"
+        built=${found#"${source}_"}
+        dest=$(key "$built")
+        log "building $source $built for Windows"
         rm -rf "$dest" && mkdir -p "$dest/licenses"
         "build_$name" "$src" "$dest" || {
             rm -rf "$dest"
@@ -146,13 +174,14 @@ library() {
         local f
         for f in "$@"; do cp "$src/$f" "$dest/licenses/$source-$(basename "$f")"; done
         cp "$src/debian/copyright" "$dest/licenses/$source-debian-copyright"
-        touch "$dest/.built"
-    else
-        log "reusing $source $version"
+        echo "$built" >"$dest/.built"
     fi
+    [ "$built" = "$wanted" ] ||
+        log "WARNING: no source of $source $wanted (the Linux build's) could be had: built $built instead"
     cp -a "$dest/." "$prefix/"
     rm -f "$prefix/.built"
-    echo "${version#*:}"
+    printf '%-16s %s\n' "$source" "$built" >>"$prefix/licenses/versions.txt"
+    echo "$built"
 }
 
 deps_enable_sources
@@ -160,6 +189,8 @@ if ! command -v dpkg-source >/dev/null; then
     deps_sudo apt-get install -y -qq --no-install-recommends dpkg-dev >/dev/null
 fi
 
+echo "The libraries built into fangorama.exe and fangorama-sim.exe, from Debian's source packages:" \
+    >"$prefix/licenses/versions.txt"
 v=$(library zlib zlib zlib1g-dev README)
 pc zlib zlib "$v" "-I\${includedir}" "-lz"
 v=$(library libpng libpng1.6 libpng-dev LICENSE)
@@ -178,5 +209,11 @@ sdl_libs+=" -luuid -ladvapi32 -lsetupapi -lshell32 -ldinput8"
 pc sdl2 SDL2 "${v%%+*}" "-I\${includedir} -I\${includedir}/SDL2" "$sdl_libs"
 v=$(library libsdl2_mixer libsdl2-mixer libsdl2-mixer-dev LICENSE.txt)
 pc SDL2_mixer SDL2_mixer "${v%%+*}" "-I\${includedir}/SDL2" "-lSDL2_mixer" "sdl2 vorbisfile"
-log "libraries ready in $prefix"
+printf "%-16s %s (the threads library of its runtime)\n" mingw-w64 "$(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)" >>"$prefix/licenses/versions.txt"
+# Licence texts a double-click opens: every name ends in .txt.
+for f in "$prefix"/licenses/*; do
+    case $f in *.txt | *.TXT) ;; *) mv "$f" "$f.txt" ;; esac
+done
+log "libraries ready in $prefix: $(tail -n +2 "$prefix/licenses/versions.txt" | awk '{ printf "%s%s %s", NR > 1 ? ", " : "", $1, $2 }')"
+sed -i 's/$/\r/' "$prefix/licenses/versions.txt" # CR LF, as README.txt
 echo "$prefix"
