@@ -7,13 +7,15 @@ set(FANGORAMA_VENDOR "The Fangorama team")
 set(FANGORAMA_COPYRIGHT_YEAR 2026)
 set(FANGORAMA_WINDOWS_DIR ${CMAKE_SOURCE_DIR}/packaging/windows)
 
-# The icon, 16 to 256 px, drawn from the same art as the Linux icons.
+# The icon, 16 to 256 px, drawn from the same art as the Linux icons, and the installer's
+# picture.
 set(FANGORAMA_ICO ${CMAKE_BINARY_DIR}/icons/fangorama.ico)
-add_custom_command(OUTPUT ${FANGORAMA_ICO}
+set(FANGORAMA_INSTALLER_BMP ${CMAKE_BINARY_DIR}/icons/fangorama-installer.bmp)
+add_custom_command(OUTPUT ${FANGORAMA_ICO} ${FANGORAMA_INSTALLER_BMP}
   COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tools/assetgen/make_icons.py --out ${CMAKE_BINARY_DIR}/icons
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/assetgen/make_icons.py ${CMAKE_SOURCE_DIR}/data/rororu_anim.png
   VERBATIM)
-add_custom_target(fangorama_ico DEPENDS ${FANGORAMA_ICO})
+add_custom_target(fangorama_ico ALL DEPENDS ${FANGORAMA_ICO} ${FANGORAMA_INSTALLER_BMP})
 
 function(fangorama_resources target description)
   set(FANGORAMA_RC_NAME ${target})
@@ -48,7 +50,7 @@ if(FANGORAMA_WIN_PREFIX)
 endif()
 # The threads library of the MinGW-w64 runtime is linked in too.
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licenses
-        RENAME mingw-w64-runtime-debian-copyright COMPONENT game)
+        RENAME mingw-w64-runtime-debian-copyright.txt COMPONENT game)
 
 # cpack -G NSIS, with the installer script of packaging/windows/NSIS.template.in: per user by
 # default (no administrator prompt), for all users on request.
@@ -62,6 +64,7 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};game;/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_NSIS_MUI_ICON ${FANGORAMA_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${FANGORAMA_ICO})
+set(CPACK_FANGORAMA_INSTALLER_BITMAP ${FANGORAMA_INSTALLER_BMP})
 set(CPACK_NSIS_URL_INFO_ABOUT "https://fangorama.org/")
 set(CPACK_FANGORAMA_COPYRIGHT "Copyright (C) ${FANGORAMA_COPYRIGHT_YEAR} ${FANGORAMA_VENDOR}")
 set(CPACK_MODULE_PATH ${FANGORAMA_WINDOWS_DIR})

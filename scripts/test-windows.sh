@@ -63,6 +63,13 @@ for f in fangorama.exe fangorama-sim.exe README.txt; do
     [ -f "$game/$f" ] || die "$f is missing from $zip"
 done
 note "${zip#"$root"/}: $(du -k "$zip" | cut -f1) KiB"
+# Licence texts a double-click opens, and the Debian version of every library built in.
+odd=$(find "$game/licenses" -type f ! -iname '*.txt' -printf '%f ')
+[ -z "$odd" ] || die "licence files with no .txt name: $odd"
+for lib in zlib libpng1.6 freetype libogg libvorbis libsdl2 libsdl2-mixer mingw-w64; do
+    grep -q "^$lib  *[0-9]" "$game/licenses/versions.txt" 2>/dev/null || die "licenses/versions.txt lists no version of $lib"
+done
+note "licences: $(find "$game/licenses" -type f | wc -l) .txt files; versions.txt: $(tail -n +2 "$game/licenses/versions.txt" | tr -d '\r' | awk '{ printf "%s%s %s", NR > 1 ? ", " : "", $1, $2 }')"
 unzip -l "$zip" | sed 's/^/  /'
 
 # ---- 0. the executables' resources ----------------------------------------------------------
@@ -233,7 +240,8 @@ installed=$(dirname "$(unix_path "$target")")
 [ "$installed" = "$profile/AppData/Local/Programs/Fangorama" ] ||
     die "the shortcut starts '$target', not fangorama.exe in %LOCALAPPDATA%\\Programs\\Fangorama"
 grep -qi '^Icon=.*fangorama\.exe$' "$out/shortcut.txt" || die "the shortcut has not the game's icon: $(cat "$out/shortcut.txt")"
-for f in fangorama.exe README.txt installed.txt Uninstall.exe licenses/libsdl2-LICENSE.txt; do
+grep -q '^Name=Side-scrolling action game' "$out/shortcut.txt" || die "the shortcut has no description: $(cat "$out/shortcut.txt")"
+for f in fangorama.exe README.txt installed.txt Uninstall.exe licenses/libsdl2-LICENSE.txt licenses/versions.txt; do
     [ -f "$installed/$f" ] || die "$f was not installed: $(ls -R "$installed")"
 done
 : >"$out/registry.txt"
@@ -267,7 +275,9 @@ timeout 60 wineserver -w || die "the uninstaller did not end within 60 s" # it g
 [ -e "$lnk" ] && die "the uninstall left the Start menu shortcut"
 wine reg query "$uninstall_key" >/dev/null 2>&1 && die "the uninstall left the entry in Apps & features"
 [ "$(record "$appdata/settings")" = 4321 ] || die "the uninstall did not leave the record in %APPDATA%\\Fangorama"
-note "uninstaller: program, shortcut and entry removed, the record 4321 left in %APPDATA%\\Fangorama"
+nsu=$(find "$profile/AppData/Local/Temp" -maxdepth 1 -name '~nsu*' -printf '%f ' 2>/dev/null)
+[ -z "$nsu" ] || die "the uninstaller left its copy in %TEMP%: $nsu"
+note "uninstaller: program, shortcut and entry removed, nothing left in %TEMP%, the record 4321 left in %APPDATA%\\Fangorama"
 
 # Reinstalled, on a display scaled to 150 %: the game finds the record and its window fits.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1 ||

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the desktop icons (hicolor theme, 32 to 256 px; 192 and 512 px for the browser's
 manifest; fangorama.ico for Windows, 16 to 256 px) into a folder from the game's own art:
-Rororu on his beast, taken from data/rororu_anim.png, on a night-sky tile.
+Rororu on his beast, taken from data/rororu_anim.png, on a night-sky tile. Also the Windows
+installer's picture for its welcome and finish pages (fangorama-installer.bmp, 164 x 314).
 
     /usr/bin/python3 tools/assetgen/make_icons.py --out build/icons
 
@@ -92,6 +93,51 @@ def icon(size, rider):
     return cv.rgba()
 
 
+def installer_picture(rider):
+    """The installer's welcome and finish picture, 164 x 314: the icon's night sky and ground
+    as a tall strip, Rororu riding on the ground."""
+    w, h = 164, 314
+    cv = common.Canvas(w, h)
+    ctx = cv.ctx
+    sky = cairo.LinearGradient(0, 0, 0, h)
+    sky.add_color_stop_rgb(0, *SKY_TOP)
+    sky.add_color_stop_rgb(1, *SKY_BOTTOM)
+    ctx.rectangle(0, 0, w, h)
+    ctx.set_source(sky)
+    ctx.fill()
+    for x, y, r in ((24, 30, 2), (70, 18, 1.5), (130, 40, 2), (104, 76, 1.5), (36, 104, 1.5), (140, 130, 2)):
+        ctx.arc(x, y, r, 0, 6.2832)
+        ctx.set_source_rgb(1.0, 0.95, 0.75)
+        ctx.fill()
+    ground = 262
+    ctx.rectangle(0, ground, w, h - ground)
+    ctx.set_source_rgb(*GROUND)
+    ctx.fill()
+    ctx.rectangle(0, ground - 6, w, 6)
+    ctx.set_source_rgb(*GROUND_TOP)
+    ctx.fill()
+    scale = min(140.0 / rider.get_width(), 130.0 / rider.get_height())
+    ctx.save()
+    ctx.translate(w / 2 - rider.get_width() * scale / 2, ground - rider.get_height() * scale)
+    ctx.scale(scale, scale)
+    ctx.set_source_surface(rider, 0, 0)
+    ctx.get_source().set_filter(cairo.FILTER_BEST)
+    ctx.paint()
+    ctx.restore()
+    return cv.rgba()
+
+
+def bmp_bytes(rgba):
+    """A 24-bit Windows bitmap (what the installer's pages take) of an opaque picture."""
+    h, w = rgba.shape[:2]
+    row = (w * 3 + 3) // 4 * 4
+    pixels = np.zeros((h, row), np.uint8)
+    pixels[:, : w * 3] = rgba[::-1, :, [2, 1, 0]].reshape(h, w * 3)
+    data = pixels.tobytes()
+    header = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return struct.pack("<2sIHHI", b"BM", 14 + len(header) + len(data), 0, 0, 14 + len(header)) + header + data
+
+
 def ico_bytes(pictures):
     """A Windows icon file of straight RGBA pictures: 32-bit bitmaps below 256 px and a PNG at
     256 px, as Windows' own icons are stored."""
@@ -124,6 +170,7 @@ def outputs(data_dir):
     rider = rider_cell(data_dir)
     files = {"fangorama-%d.png" % size: common.png_bytes(icon(size, rider)) for size in SIZES + WEB_SIZES}
     files["fangorama.ico"] = ico_bytes([icon(size, rider) for size in ICO_SIZES])
+    files["fangorama-installer.bmp"] = bmp_bytes(installer_picture(rider))
     return files
 
 

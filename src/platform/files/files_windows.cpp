@@ -268,12 +268,18 @@ Stream* createTemporaryFile(const std::string& dir, const std::string& prefix, s
 // folder stands for it. The lock goes with the handle, also when the process dies.
 int lockFolder(const std::string& dir, int waitMillis) {
     if (!pathExists(dir) && !makeFolders(dir)) return -1;
-    HANDLE handle = CreateFileW(widePath(dir + "/.folder-lock").c_str(), GENERIC_READ | GENERIC_WRITE, shareAll,
-                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    std::wstring lockFile = widePath(dir + "/.folder-lock");
+    HANDLE handle = CreateFileW(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, shareAll, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         noteError(GetLastError());
         return -1;
     }
+    // The attribute is given only to a new file: one made plain before (copied, or by an older
+    // game) is hidden now.
+    DWORD attributes = GetFileAttributesW(lockFile.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_HIDDEN))
+        SetFileAttributesW(lockFile.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
     for (int waited = 0;; waited += 5) {
         OVERLAPPED at = {};
         bool locked = LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
