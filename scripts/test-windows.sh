@@ -69,7 +69,7 @@ odd=$(find "$game/licenses" -type f ! -iname '*.txt' -printf '%f ')
 for lib in zlib libpng1.6 freetype libogg libvorbis libsdl2 libsdl2-mixer mingw-w64; do
     grep -q "^$lib  *[0-9]" "$game/licenses/versions.txt" 2>/dev/null || die "licenses/versions.txt lists no version of $lib"
 done
-note "licences: $(find "$game/licenses" -type f | wc -l) .txt files; versions.txt: $(tail -n +2 "$game/licenses/versions.txt" | tr -d '\r' | awk '{ printf "%s%s %s", NR > 1 ? ", " : "", $1, $2 }')"
+note "licences: $(find "$game/licenses" -type f | wc -l) .txt files; versions.txt: $(tail -n +2 "$game/licenses/versions.txt" | tr -d '\r' | awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2 }')"
 unzip -l "$zip" | sed 's/^/  /'
 
 # ---- 0. the executables' resources ----------------------------------------------------------

@@ -214,6 +214,6 @@ printf "%-16s %s (the threads library of its runtime)\n" mingw-w64 "$(dpkg-query
 for f in "$prefix"/licenses/*; do
     case $f in *.txt | *.TXT) ;; *) mv "$f" "$f.txt" ;; esac
 done
-log "libraries ready in $prefix: $(tail -n +2 "$prefix/licenses/versions.txt" | awk '{ printf "%s%s %s", NR > 1 ? ", " : "", $1, $2 }')"
+log "libraries ready in $prefix: $(tail -n +2 "$prefix/licenses/versions.txt" | awk '{ printf "%s%s %s", (NR > 1 ? ", " : ""), $1, $2 }')"
 sed -i 's/$/\r/' "$prefix/licenses/versions.txt" # CR LF, as README.txt
 echo "$prefix"
