@@ -275,7 +275,9 @@ timeout 60 wineserver -w || die "the uninstaller did not end within 60 s" # it g
 [ -e "$lnk" ] && die "the uninstall left the Start menu shortcut"
 wine reg query "$uninstall_key" >/dev/null 2>&1 && die "the uninstall left the entry in Apps & features"
 [ "$(record "$appdata/settings")" = 4321 ] || die "the uninstall did not leave the record in %APPDATA%\\Fangorama"
-nsu=$(find "$profile/AppData/Local/Temp" -maxdepth 1 -name '~nsu*' -printf '%f ' 2>/dev/null)
+temp=$(unix_path "$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')")
+[ -d "$temp" ] || die "no %TEMP% folder at $temp"
+nsu=$(find "$temp" -maxdepth 1 -name '~nsu*' -printf '%f ')
 [ -z "$nsu" ] || die "the uninstaller left its copy in %TEMP%: $nsu"
 note "uninstaller: program, shortcut and entry removed, nothing left in %TEMP%, the record 4321 left in %APPDATA%\\Fangorama"
 
