@@ -195,6 +195,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fangorama_run_values() {
     runValues = runValuesJson(0, 0, false, "");
     return runValues.c_str();
 }
+
+// The page copies the settings file another tab stored into DIR: its record is shown and taken
+// as saved. 1 when it beats this tab's own settings file (the page copies it over that file),
+// 0 when not, or when the stored file is damaged.
+extern "C" EMSCRIPTEN_KEEPALIVE int fangorama_stored_record(const char* dir) {
+    int value = 0;
+    std::string why;
+    if (!readStoredHiScore(dir, value, why)) return 0;
+    return takeStoredHiScore(value) ? 1 : 0;
+}
 #endif
 
 // Nothing escapes as an abort: any exception left is one line and status 1.

@@ -266,28 +266,42 @@ ninja -C build-web -j"${FANGORAMA_JOBS:-2}" fangorama fangorama-sim
 
 rm -rf dist/web
 mkdir -p dist/web/icons dist/web/data
-cp build-web/fangorama.js build-web/fangorama.wasm web/manifest.webmanifest dist/web/
+# The release's big files are named by their contents (name.HASH.ext): a name once served never
+# changes, so the browser and the service worker keep such a file as it is, never fetching it
+# twice. content_name FILE DEST-FOLDER copies FILE there so named and prints the new name.
+content_name() {
+    local base hash
+    base=$(basename "$1")
+    hash=$(sha256sum "$1" | cut -c1-16)
+    cp "$1" "$2/${base%.*}.$hash.${base##*.}"
+    echo "${base%.*}.$hash.${base##*.}"
+}
+js=$(content_name build-web/fangorama.js dist/web)
+wasm=$(content_name build-web/fangorama.wasm dist/web)
+cp web/manifest.webmanifest dist/web/
 # The sounds the page fetches once the title is up (the game carries the rest), smallest first
-# but the first level's music early.
+# but the first level's music early: the game's name for each, and its file.
 mapfile -t late <build-web/late_files.txt
-cp "${late[@]}" dist/web/data/
 order=$(for f in "${late[@]}"; do
     size=$(stat -c %s "$f")
     [ "$(basename "$f")" = musica.ogg ] && size=65536
-    echo "$size $(basename "$f")"
-done | sort -n | awk '{ printf "%s\"%s\"", (NR > 1 ? ", " : ""), $2 }')
-sed -e "s/@WASM_SIZE@/$(stat -c %s dist/web/fangorama.wasm)/" -e "s/@LATE_FILES@/$order/" web/index.html \
-    >dist/web/index.html
+    echo "$size $(basename "$f") data/$(content_name "$f" dist/web/data)"
+done | sort -n | awk '{ printf "%s[\"%s\", \"%s\"]", (NR > 1 ? ", " : ""), $2, $3 }')
+sed -e "s/@WASM_SIZE@/$(stat -c %s "dist/web/$wasm")/" -e "s|@LATE_FILES@|$order|" \
+    -e "s/@JS_FILE@/$js/" -e "s/@WASM_FILE@/$wasm/" web/index.html >dist/web/index.html
 # The installed web app's icons, drawn from the game's art as the desktop's are.
 /usr/bin/python3 tools/assetgen/make_icons.py --out build-web/icons >/dev/null
 cp build-web/icons/fangorama-48.png build-web/icons/fangorama-192.png build-web/icons/fangorama-512.png \
     dist/web/icons/
-# The service worker caches every file of this release under a name made from their contents:
-# any change makes a new release, which replaces the old cache on a later visit.
+# The service worker keeps the release for offline play: what the title needs at its install,
+# the sounds as the page fetches them. Its version is made from every file's contents: any change
+# makes a new release, which replaces the old one on a later visit.
 mapfile -t release_files < <(cd dist/web && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 version=$(cd dist/web && cat "${release_files[@]}" | sha256sum | cut -c1-16)
-list=$(for f in ./ "${release_files[@]}"; do printf "'%s', " "$f"; done)
-sed -e "s/@VERSION@/$version/" -e "s|@FILES@|${list%, }|" web/sw.js >dist/web/sw.js
+quoted() { for f in "$@"; do printf "'%s', " "$f"; done; }
+all=$(quoted "${release_files[@]}")
+title=$(cd dist/web && quoted ./ index.html manifest.webmanifest "$js" "$wasm" icons/*)
+sed -e "s/@VERSION@/$version/" -e "s|@FILES@|${all%, }|" -e "s|@TITLE_FILES@|${title%, }|" web/sw.js >dist/web/sw.js
 # Each file also compressed beside itself, for servers that send them as they are.
 for f in "${release_files[@]}" sw.js; do
     gzip -9 -n -k "dist/web/$f"

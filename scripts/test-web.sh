@@ -26,7 +26,7 @@ out=build-web/test
 rm -rf "$out"
 mkdir -p "$out"
 # What a visitor downloads, raw and as a server would compress it.
-for f in dist/web/index.html dist/web/fangorama.js dist/web/fangorama.wasm; do
+for f in dist/web/index.html dist/web/fangorama.*.js dist/web/fangorama.*.wasm; do
     printf 'web size: %-26s raw %9d  gzip %9d  brotli %9d\n' "${f#dist/web/}" "$(stat -c %s "$f")" \
         "$(gzip -9 -c "$f" | wc -c)" "$(brotli -c -q 11 "$f" | wc -c)"
 done | tee "$out/sizes.txt"

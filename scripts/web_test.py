@@ -8,8 +8,6 @@ second tab of the game that was in the background meanwhile and saves after. Any
 browser console fails the run. Screenshots and measurements go to the output folder.
 """
 import argparse
-import functools
-import http.server
 import json
 import os
 import shutil
@@ -17,7 +15,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.request
 import base64
@@ -28,49 +25,18 @@ from PIL import Image
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), 'lib'))
 from fangtest import compare  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import serve_web  # noqa: E402
+
 WIDTH, HEIGHT = 1366, 768
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    """Serves the folder as a plain static server would, sending the .br or .gz file the build
-    wrote beside a file when the browser takes that encoding."""
-    extensions_map = {
-        '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
-        '.ogg': 'audio/ogg', '.wav': 'audio/wav', '.webmanifest': 'application/manifest+json',
-        '': 'application/octet-stream',
-    }
-
-    def send_head(self):
-        path = self.translate_path(self.path)
-        if os.path.isdir(path):
-            path = os.path.join(path, 'index.html')
-        accepted = self.headers.get('Accept-Encoding', '')
-        for encoding, suffix in (('br', '.br'), ('gzip', '.gz')):
-            if encoding in accepted and os.path.isfile(path + suffix) and not path.endswith('.png'):
-                f = open(path + suffix, 'rb')
-                self.send_response(200)
-                self.send_header('Content-Type', self.guess_type(path))
-                self.send_header('Content-Encoding', encoding)
-                self.send_header('Content-Length', str(os.fstat(f.fileno()).st_size))
-                self.send_header('Cache-Control', 'no-cache')
-                self.end_headers()
-                return f
-        return super().send_head()
-
-    def log_message(self, *args):
-        pass
-
-
 def start_server(folder, port=0):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+    return serve_web.start(folder, port)
 
 
 def stop_server(server):
-    server.shutdown()
-    server.server_close()
+    serve_web.stop(server)
 
 
 class Browser:
@@ -307,6 +273,76 @@ def hold_once(page, press, release, jump_again, seconds=1.2):
                 mud_thrown=round(before['mud'] - after['mud'], 1), score=after['score'])
 
 
+def upright_taps(page, failures, when):
+    """Turns the phone upright, taps the screen twice and presses Enter: the hint shows, nothing
+    of the game moves and nothing starts. Then turns it sideways again."""
+    look = ("[fangorama.state(), fangorama.mode, fangorama.paused, "
+            "fangorama.state() === 'running' ? fangorama.runValues().steps : -1]")
+    page.call('Emulation.setDeviceMetricsOverride', **PHONE_UPRIGHT)
+    page.pump(0.3)
+    before = page.eval(look)
+    for x, y in ((195, 422), (195, 300)):
+        page.tap(x, y)
+    page.press('Enter')
+    page.pump(1.0)
+    after = page.eval(look)
+    hint = page.eval("getComputedStyle(document.getElementById('turn')).display !== 'none'")
+    if not hint or after != before or (before[0] == 'running' and not before[2]):
+        failures.append('upright %s, taps and keys reach the game behind the hint (hint %s): %s, then %s'
+                        % (when, hint, before, after))
+    page.call('Emulation.setDeviceMetricsOverride', **PHONE)
+    page.pump(0.3)
+    if page.eval("getComputedStyle(document.getElementById('turn')).display !== 'none'"):
+        failures.append('sideways, the phone still shows the hint to turn it')
+
+
+def tabs_at_once(browser, port, seed, results, failures):
+    """Two tabs of the game on an origin of their own (its own storage) saving at the same
+    moment: a test page holds the storage lock while both set a record and pause (each pause
+    saves), then lets go. The higher record is the one kept, and both tabs show it."""
+    url = 'http://localhost:%d/index.html?seed=%d' % (port, seed)
+    tabs = [browser.page('high', new=True), browser.page('low', new=True)]
+    for tab in tabs:
+        tab.call('Page.bringToFront')
+        tab.call('Page.navigate', url=url)
+        tab.wait_for("window.fangorama && fangorama.state() === 'ready'", 300, 'the tab ' + tab.name)
+        tab.click(WIDTH // 2, HEIGHT // 2)
+        tab.wait_for('fangorama.frames >= 2', 60, 'the title in the tab ' + tab.name)
+    high, low = tabs
+    high.eval("navigator.locks.request('fangorama-storage', function () { "
+              "return new Promise(function (resolve) { window.releaseStorage = resolve; }); }), 0")
+    high.wait_for('!!window.releaseStorage', 10, 'the storage lock')
+    for tab in tabs:
+        tab.call('Page.bringToFront')
+        tab.press('Enter')
+        tab.wait_for('fangorama.mode === 1 && fangorama.frames > 10', 10, 'a game in the tab ' + tab.name)
+        if tab is high:
+            for _ in range(4):
+                tab.press('i')  # to the level's end: its base pays a bonus
+        tab.key('ArrowRight', True)
+        tab.wait_for('fangorama.score > 0', 30, 'a score in the tab ' + tab.name)
+        tab.key('ArrowRight', False)
+    for tab in tabs:
+        tab.call('Page.bringToFront')
+        tab.press('Escape')
+        tab.wait_for('fangorama.paused', 10, 'Escape to pause the tab ' + tab.name)
+    scores = [tab.eval('fangorama.hiScore') for tab in tabs]
+    high.eval('releaseStorage()')
+    for tab in tabs:
+        tab.wait_for('!Module.storageBusy()', 30, 'the tab %s to save' % tab.name)
+    low.call('Page.reload')
+    low.wait_for("window.fangorama && fangorama.state() === 'ready'", 300, 'the low tab again')
+    low.click(WIDTH // 2, HEIGHT // 2)
+    low.wait_for('fangorama.frames >= 2', 60, 'the title in the low tab again')
+    shown = [tab.eval('fangorama.hiScore') for tab in tabs]
+    results['tabs_at_once'] = dict(records=scores, shown_after=shown)
+    if shown != [max(scores)] * 2:
+        failures.append('two tabs saving at once with records %s: %s shown after, not the higher' % (scores, shown))
+    for tab in tabs:
+        tab.call('Page.navigate', url='about:blank')
+    return tabs
+
+
 def phone_test(browser, url, out, results, failures):
     """The game as a phone shows it: upright the hint, sideways the touch controls; a tap starts,
     touches play as the keys do; a pad (mocked) hides the controls and plays; the next touch
@@ -318,14 +354,13 @@ def phone_test(browser, url, out, results, failures):
     page.call('Page.navigate', url=url)
     page.wait_for("window.fangorama && fangorama.state() === 'ready'", 300, 'the game on the phone')
     page.screenshot(os.path.join(out, 'phone-upright.png'))
-    if not page.eval("getComputedStyle(document.getElementById('turn')).display !== 'none'"):
-        failures.append('upright, the phone shows no hint to turn it')
-    page.call('Emulation.setDeviceMetricsOverride', **PHONE)
-    page.pump(0.3)
-    if page.eval("getComputedStyle(document.getElementById('turn')).display !== 'none'"):
-        failures.append('sideways, the phone still shows the hint to turn it')
+    # The phone upright, a table of moments: at load, at the title, in play (further on).
+    upright_taps(page, failures, 'at load')
     page.tap(422, 195)
     page.wait_for('fangorama.frames >= 20', 60, 'a tap to show the title on the phone')
+    upright_taps(page, failures, 'at the title')
+    page.tap(422, 150)
+    page.wait_for('!fangorama.paused && fangorama.mode === 0', 10, 'a tap to end the pause at the title')
     pads = page.eval("Array.prototype.map.call(document.querySelectorAll('.pad'), function (p) { "
                      "var r = p.getBoundingClientRect(); return [p.id, r.left, r.top, r.width, r.height, "
                      "getComputedStyle(p).display]; })")
@@ -409,24 +444,33 @@ def phone_test(browser, url, out, results, failures):
     page.screenshot(os.path.join(out, 'phone-pad.png'))
 
     # Turned upright mid-game: the game pauses behind the hint; a tap once sideways goes on.
-    page.call('Emulation.setDeviceMetricsOverride', **PHONE_UPRIGHT)
-    page.wait_for('fangorama.paused', 10, 'the game to pause when the phone is turned upright')
-    page.call('Emulation.setDeviceMetricsOverride', **PHONE)
-    page.pump(0.3)
+    page.tap(422, 150)  # back to the touch controls (the pad hid them)
+    upright_taps(page, failures, 'in play')
     page.tap(422, 150)
     page.wait_for('!fangorama.paused', 10, 'a tap to end the pause')
     return page
 
 
 def offline_test(browser, server, dist, url, out, results, failures):
-    """Installable, playable with the server gone after one visit, and a new release replacing
-    the cached one once no page of the old one is open."""
+    """Installable; playable with the server gone after a visit that reached the title on a
+    slow link, before the sounds had all arrived; the missing sounds fetched when the network
+    comes back; and a new release replacing the cached one once no page of the old one is
+    open."""
     page = browser.page('offline', new=True)
+    page.call('Network.enable')
     page.call('Page.navigate', url=url)
     page.wait_for("window.fangorama && fangorama.state() === 'ready'", 300, 'the game')
+    page.call('Network.emulateNetworkConditions', offline=False, latency=150, downloadThroughput=1.6e6 / 8,
+              uploadThroughput=1.6e6 / 8)
     page.click(WIDTH // 2, HEIGHT // 2)
     page.wait_for('fangorama.frames >= 2', 60, 'the title')
-    page.eval('navigator.serviceWorker.ready.then(function () { return true; })', wait=True)
+    page.wait_for("navigator.serviceWorker.ready.then(function () { window.workerReady = true; }), "
+                  "window.workerReady", 10, 'the offline copy of what the title needs')
+    sounds = len([f for f in os.listdir(os.path.join(dist, 'data')) if not f.endswith(('.gz', '.br'))])
+    arrived = page.eval('fangorama.lateArrived')
+    results['offline_after_title'] = dict(sounds_arrived=arrived, of=sounds)
+    if arrived >= sounds:
+        failures.append('all %d sounds had arrived before the offline check: the link was not slow enough' % sounds)
     errors = page.call('Page.getInstallabilityErrors')['installabilityErrors']
     results['installability_errors'] = [e['errorId'] for e in errors]
     if errors:
@@ -434,6 +478,8 @@ def offline_test(browser, server, dist, url, out, results, failures):
     caches = page.eval('caches.keys()', wait=True)
     port = server.server_address[1]
     stop_server(server)
+    page.call('Network.emulateNetworkConditions', offline=False, latency=0, downloadThroughput=-1,
+              uploadThroughput=-1)
 
     page.call('Page.reload')
     page.wait_for("window.fangorama && fangorama.state() === 'ready'", 60, 'the game with the server gone')
@@ -443,6 +489,11 @@ def offline_test(browser, server, dist, url, out, results, failures):
     page.wait_for('fangorama.mode === 1 && fangorama.runValues().steps > 60', 20, 'a game with the server gone')
     page.screenshot(os.path.join(out, 'offline.png'))
     results['offline_reload'] = 'played'
+    # The network comes back: the sounds still missing arrive (and are kept).
+    server = start_server(dist, port)
+    page.eval("window.dispatchEvent(new Event('online'))")
+    page.wait_for('fangorama.lateArrived === %d' % sounds, 60, 'the missing sounds once the network is back')
+    stop_server(server)
 
     # A new release: the same files, another version of the worker. It takes over once no page
     # of the old release is open: the other tabs leave the game.
@@ -469,7 +520,8 @@ def offline_test(browser, server, dist, url, out, results, failures):
         page.pump(1.0)
         page.call('Page.navigate', url=url)
         page.wait_for("window.fangorama && fangorama.state() === 'ready'", 120, 'the new release')
-        page.wait_for("caches.keys().then(function (k) { window.cacheNames = k; }), "
+        page.wait_for("caches.keys().then(function (k) { window.cacheNames = k.filter(function (n) { "
+                      "return n !== 'fangorama-files'; }); }), "
                       "window.cacheNames && window.cacheNames.length === 1 && "
                       "window.cacheNames[0].indexOf('fangorama-next-') === 0", 60,
                       'the new release to replace the old cache')
@@ -559,18 +611,27 @@ def main():
         if not webgl:
             raise RuntimeError('this chromium has no WebGL')
 
-        # A second tab of the game, started first, then left in the background (no focus,
-        # hidden behind the first): the record the first tab saves meanwhile must not be lost to
-        # this tab's older copy of the storage when it comes back and saves.
+        # Two more tabs of the game, started first, then left paused in the background: the
+        # record the first tab saves meanwhile must show in them when they come back, one by
+        # its page becoming visible again (no focus event), the other by its focus, and must
+        # not be lost to the second's older copy of the storage when it saves. Their messages
+        # from the other tabs are shut off, as for a tab the browser froze in the background.
         other = browser.page('tab2', new=True)
-        pages.append(other)
-        other.call('Page.navigate', url=url)
-        other.wait_for("window.fangorama && fangorama.state() === 'ready'", 300, 'the second tab')
-        other.click(WIDTH // 2, HEIGHT // 2)
-        other.wait_for('fangorama.frames >= 2', 60, 'the title in the second tab')
-        other.eval("window.dispatchEvent(new Event('blur'))")
-        other.pump(0.5)
+        third = browser.page('tab3', new=True)
+        pages.extend([other, third])
+        for tab in (other, third):
+            tab.call('Page.bringToFront')
+            tab.call('Page.navigate', url=url)
+            tab.wait_for("window.fangorama && fangorama.state() === 'ready'", 300, 'the tab ' + tab.name)
+            tab.click(WIDTH // 2, HEIGHT // 2)
+            tab.wait_for('fangorama.frames >= 2', 60, 'the title in the tab ' + tab.name)
+            tab.eval('Module.storageChannel && (Module.storageChannel.onmessage = null)')
+        other.call('Page.bringToFront')
+        other.press('Escape')
+        other.wait_for('fangorama.paused', 10, 'the second tab to pause')
         other.screenshot(os.path.join(args.out, 'pause.png'))
+        third.call('Page.bringToFront')
+        third.eval("window.dispatchEvent(new Event('blur'))")
 
         page.call('Page.bringToFront')
         page.call('Page.navigate', url=url)
@@ -661,11 +722,25 @@ def main():
                       'Escape to end the pause')
         page.press('Escape')
         page.wait_for('fangorama.paused', 10, 'Escape to pause again')
+        page.wait_for('!Module.storageBusy()', 30, 'the storage to be written again')
+        record = results['hiscore_before_reload'] = page.eval('fangorama.hiScore')
 
-        # The second tab comes back, scores a little (running ahead) and quits.
+        # The other tabs come back: the second by becoming visible, the third by its focus; each
+        # shows the new record. The second then scores a little (running ahead) and quits.
+        for tab, event in ((other, "document.dispatchEvent(new Event('visibilitychange'))"),
+                           (third, "window.dispatchEvent(new Event('focus'))")):
+            tab.call('Page.bringToFront')
+            tab.eval(event)
+            try:
+                tab.wait_for('fangorama.hiScore === %d' % record, 10, 'the record in the tab ' + tab.name)
+            except RuntimeError:
+                failures.append('the tab %s, come back by %s, shows HI-SCORE %d, not the record %d' %
+                                (tab.name, event.split("'")[1], tab.eval('fangorama.hiScore'), record))
+        other.screenshot(os.path.join(args.out, 'second-tab-back.png'))
+        third.call('Page.navigate', url='about:blank')
         other.call('Page.bringToFront')
-        other.eval("window.dispatchEvent(new Event('focus'))")
-        other.wait_for('fangorama.storageRefreshes > 0', 30, 'the second tab to read the storage again')
+        other.press('Escape')
+        other.wait_for('!fangorama.paused', 10, 'the second tab to go on')
         other.press('Enter')
         other.wait_for('fangorama.score === 0 && fangorama.frames > 10', 10, 'the game in the second tab')
         other.key('ArrowRight', True)
@@ -689,6 +764,7 @@ def main():
                             '%d after' % (record, other_score, kept))
         page.pump(0.5)
 
+        pages.extend(tabs_at_once(browser, server.server_address[1], args.seed, results, failures))
         pages.append(phone_test(browser, url, args.out, results, failures))
         pages.append(load_test(browser, url, results, failures, args.max_first_load))
         pages.append(offline_test(browser, server, args.dist, url, args.out, results, failures))

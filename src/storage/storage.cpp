@@ -1,5 +1,6 @@
 #include "storage/storage.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/platform.h"
@@ -194,6 +195,13 @@ void save(bool force, bool lastChance) {
 void saveHiScore(bool force) { save(force, false); }
 
 void saveHiScoreBeforeExit() { save(true, true); }
+
+bool takeStoredHiScore(int value) {
+    hiScore = std::max(hiScore, value);
+    savedHiScore = std::max(savedHiScore, value);
+    int current = 0;
+    return readRecord(settingsPath(), current) != Record::Valid || value > current;
+}
 
 bool readStoredHiScore(const std::string& dir, int& value, std::string& why) {
     std::string path = dir + "/settings";

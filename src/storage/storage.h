@@ -19,6 +19,10 @@ std::string recordFolder();
 void saveHiScore(bool force);
 // The last save before the game ends: tried even while saving has been failing.
 void saveHiScoreBeforeExit();
+// A record another copy of the game stored (another tab of the browser build): shown at once
+// and taken as saved, so that this copy saves only a record that beats it. True when it beats
+// the record in this copy's own settings file, which the caller then replaces with the stored one.
+bool takeStoredHiScore(int value);
 // The record kept in dir's settings file, for tools; false with the reason when the file is
 // missing, unreadable or damaged.
 bool readStoredHiScore(const std::string& dir, int& value, std::string& why);

@@ -520,3 +520,36 @@ TEST_F(Storage, StaleTemporariesAreClearedInBatches) {
 }
 
 }  // namespace
+
+// A record another copy stored (another browser tab) raises the shown and the saved record,
+// never lowers either, and says whether this copy's own file must be replaced by the stored one.
+TEST_F(Storage, ARecordStoredElsewhereIsTakenNeverLowered) {
+    struct Case {
+        const char* what;
+        int fileHolds;  // -1: no settings file here
+        int hi, saved, stored;
+        int hiAfter, savedAfter;
+        bool replaceFile;
+    };
+    const Case cases[] = {
+        {"higher elsewhere, shown and saved at once", 34, 114, 34, 1992, 1992, 1992, true},
+        {"lower elsewhere, this run's record stays to be saved", 34, 2500, 34, 1992, 2500, 1992, true},
+        {"the same record", 1992, 1992, 1992, 1992, 1992, 1992, false},
+        {"older elsewhere", 500, 500, 500, 120, 500, 500, false},
+        {"no file here yet", -1, 0, 0, 70, 70, 70, true},
+    };
+    loadHiScore();  // the record kept in this test's folder
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path("settings"));
+        if (c.fileHolds >= 0) put("settings", record(c.fileHolds));
+        hiScore = c.hi;
+        savedHiScore = c.saved;
+        EXPECT_EQ(takeStoredHiScore(c.stored), c.replaceFile);
+        EXPECT_EQ(hiScore, c.hiAfter);
+        EXPECT_EQ(savedHiScore, c.savedAfter);
+        if (c.fileHolds >= 0) {
+            EXPECT_EQ(get("settings"), record(c.fileHolds));  // the caller replaces it
+        }
+    }
+}
