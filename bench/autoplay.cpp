@@ -9,11 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <filesystem>
 #include <vector>
 
 #include "platform/platform.h"
 #include "run/state.h"
+#include "scratch_dir.h"
 #include "shell/shell.h"
 #include "sim/driver.h"
 
@@ -30,8 +30,8 @@ double processSeconds() {
 void BM_Autoplay(benchmark::State& state) {
     const AutoplayStyle style = state.range(0) == 1 ? AutoplayStyle::Planner : AutoplayStyle::Basic;
     const int firstLevel = static_cast<int>(state.range(1));
-    appDirOverride = (std::filesystem::temp_directory_path() / "fangorama-bench-autoplay").string();
-    std::filesystem::create_directories(appDirOverride);
+    static ScratchDir scratch("bench-autoplay");  // the game's files, removed at exit
+    appDirOverride = scratch.path;
     double cpu = 0;
     int levelReached = 0;
     for (auto _ : state) {

@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/state.h"
+#include "scratch_dir.h"
 #include "shell/shell.h"
 #include "sim/autoplay.h"
 #include "sim/driver.h"
@@ -43,8 +43,8 @@ bool openGl() {
 // play is set) and in play, with the level skip pressed until the level is reached, then
 // framesAfter more passes.
 bool playTo(bool play, int wantedLevel, int framesAfter) {
-    appDirOverride = (std::filesystem::temp_directory_path() / "fangorama-bench-frame").string();
-    std::filesystem::create_directories(appDirOverride);
+    static ScratchDir scratch("bench-frame");  // the game's files, removed at exit
+    appDirOverride = scratch.path;
     if (openGl()) headlessSetCanvas(HeadlessCanvas::OpenGl);
     SimDriver sim;
     if (!simStart(sim, 2024, 0)) return false;

@@ -14,16 +14,13 @@
 
 #include "assets/assets.h"
 #include "platform/platform.h"
+#include "scratch_dir.h"
 
 namespace {
 
 std::string scratchDir() {
-    static std::string dir;
-    if (dir.empty()) {
-        char pattern[] = "/tmp/fangorama_bench_assets_XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    return dir;
+    static ScratchDir dir("bench-assets");  // removed at exit
+    return dir.path;
 }
 
 void imageMemory(double& bytes, int& handles) {
@@ -89,6 +86,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     releaseAssets();
     platformShutdown();
-    std::filesystem::remove_all(scratchDir());
     return 0;
 }

@@ -5,12 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "build_info.h"
 #include "platform/platform.h"
 #include "run/state.h"
+#include "scratch_dir.h"
 #include "shell/shell.h"
 #include "sim/autoplay.h"
 #include "sim/driver.h"
@@ -20,8 +20,8 @@ namespace {
 
 const Replay& levelOneRun() {
     static const Replay replay = [] {
-        appDirOverride = (std::filesystem::temp_directory_path() / "fangorama-bench-replay").string();
-        std::filesystem::create_directories(appDirOverride);
+        static ScratchDir scratch("bench-replay");  // the game's files, removed at exit
+        appDirOverride = scratch.path;
         SimDriver sim;
         simStart(sim, 2024, 0, /*record=*/true);
         headlessSetDrawing(false);

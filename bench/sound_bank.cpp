@@ -10,6 +10,7 @@
 #include "audio/audio.h"
 #include "platform/audio/audio_layer.h"
 #include "platform/platform.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -99,17 +100,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     // initAudio writes its report into AppDir: keep it out of the build tree.
-    char pattern[] = "/tmp/fangorama_bench_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (dir != nullptr) {
-        setAppDir(dir);
-    }
+    ScratchDir dir("bench-sound");
+    setAppDir(dir.path);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     platformShutdown();
-    if (dir != nullptr) {
-        std::remove((std::string(dir) + "/audio_debug.txt").c_str());
-        rmdir(dir);
-    }
     return 0;
 }

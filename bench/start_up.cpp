@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "assets/assets.h"
 #include "audio/audio.h"
 #include "platform/platform.h"
 #include "render/render.h"
+#include "scratch_dir.h"
 #include "shell/shell.h"
 
 namespace {
@@ -22,8 +22,8 @@ Backend chosenBackend() {
 }
 
 void BM_LaunchToFirstTitleFrame(benchmark::State& state) {
-    appDirOverride = (std::filesystem::temp_directory_path() / "fangorama-bench-start").string();
-    std::filesystem::create_directories(appDirOverride);
+    static ScratchDir scratch("bench-start");  // the game's files, removed at exit
+    appDirOverride = scratch.path;
     Backend backend = chosenBackend();
     for (auto _ : state) {
         if (!startUp(backend, 1)) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "audio/audio.h"
 #include "platform/audio/audio_layer.h"
 #include "platform/platform.h"
+#include "scratch_dir.h"
 
 namespace audiotest {
 
@@ -94,19 +96,14 @@ inline void registerBankFixtures() {
     }
 }
 
-inline std::string makeTempDir() {
-    char pattern[] = "/tmp/fangorama_audio_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir != nullptr ? dir : "/tmp";
-}
-
 // Every audio test starts with the fixture bank registered, no audio state, the virtual clock at startMs and AppDir in
 // a temporary directory; all of it is put back afterwards.
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedAppDir = appDir();
-        tempDir = makeTempDir();
+        scratch = std::make_unique<ScratchDir>("audio");
+        tempDir = scratch->path;
         setAppDir(tempDir);
         headlessSetTime(startMs);
         audioLayerSetSilentDrivers({"silent"});
@@ -119,8 +116,7 @@ protected:
         audioLayerSetSilentDrivers({"silent"});
         embeddedRestoreAll();
         setAppDir(savedAppDir);
-        std::remove((tempDir + "/audio_debug.txt").c_str());
-        rmdir(tempDir.c_str());
+        scratch.reset();
     }
 
     // The bank with the silent driver, minus the named files.
@@ -132,6 +128,7 @@ protected:
     static void advanceMs(int ms) { headlessSetTime(milliSecs() + ms); }
 
     std::string savedAppDir;
+    std::unique_ptr<ScratchDir> scratch;
     std::string tempDir;
 };
 

@@ -10,18 +10,15 @@
 #include <sstream>
 
 #include "platform/platform.h"
+#include "scratch_dir.h"
 
 extern "C" const FgEmbeddedEntry fg_table_fixture[];
 
 namespace {
 
 std::string tempDir() {
-    static std::string dir;
-    if (dir.empty()) {
-        char pattern[] = "/tmp/fangorama_platform_XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    return dir;
+    static ScratchDir dir("platform");  // removed at exit
+    return dir.path;
 }
 
 std::string fileBytes(const std::string& path) {

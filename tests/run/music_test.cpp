@@ -1,16 +1,14 @@
 // Music around super mode, deaths and the level advance, with the real sound bank on the
 // headless sound layer.
-#include <filesystem>
-
 #include "run_fixture.h"
+#include "scratch_dir.h"
 
 class MusicTest : public RunTest {
 protected:
     static void SetUpTestSuite() {
         if (audioReady) return;
-        std::filesystem::path dir = std::filesystem::temp_directory_path() / "fangorama_run_music";
-        std::filesystem::create_directories(dir);
-        setAppDir(dir.string());
+        static ScratchDir dir("run-music");  // the sound report's folder, removed at exit
+        setAppDir(dir.path);
         initAudio();
     }
     void SetUp() override {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,9 +53,8 @@ const char* const levelSkips =
 }  // namespace
 
 TEST(CanvasMatch, HeadlessPictureIsTheDesktopPicture) {
-    fs::path dir = fs::temp_directory_path() / "fangorama-canvas-match";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    ScratchDir scratch("canvas-match");
+    const fs::path dir = scratch.path;
     const std::string level5 = std::string("--seed 10 --skip-title --autoplay ") + levelSkips +
                                " --frames 2500 --no-draw --snapshot 1000:@-3.png --snapshot 1800:@-5a.png "
                                "--snapshot 2300:@-5b.png --snapshot 2480:@-5c.png";
@@ -109,5 +110,4 @@ TEST(CanvasMatch, HeadlessPictureIsTheDesktopPicture) {
     // All frames together: at most 0.05 % visibly off.
     EXPECT_LE(offPixels, offFrames * 1366 * 768 / 2000);
     RecordProperty("pixels_off", static_cast<int>(offPixels));
-    fs::remove_all(dir);
 }

@@ -18,7 +18,7 @@
 namespace {
 
 std::string replayed(const Replay& recorded) {
-    ScratchAppDir dir("fangorama-pause-pad-test");
+    ScratchAppDir dir("pause-pad");
     Replay parsed;
     std::string error;
     EXPECT_TRUE(parseReplay(formatReplay(recorded), parsed, error)) << error;
@@ -38,7 +38,7 @@ TEST(PauseReplay, RunWithPausesReplaysToTheSameValues) {
     Replay recorded;
     std::string original;
     {
-        ScratchAppDir dir("fangorama-pause-pad-test");
+        ScratchAppDir dir("pause-pad");
         SimDriver sim;
         ASSERT_TRUE(simStart(sim, 31337, 1000, /*record=*/true));
         headlessSetDrawing(false);
@@ -75,7 +75,7 @@ TEST(PauseReplay, RunWithPausesReplaysToTheSameValues) {
 // A session played with a virtual pad, recorded as the game records (events taken in once per
 // pass): the replay holds key events only and gives the same run.
 TEST(PadReplay, PadSessionReplaysToTheSameValues) {
-    ScratchAppDir dir("fangorama-pause-pad-test");
+    ScratchAppDir dir("pause-pad");
     ASSERT_TRUE(startUp(Backend::Headless, 2024)) << platformError();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     headlessSetDrawing(false);

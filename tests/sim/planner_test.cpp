@@ -31,7 +31,7 @@ struct PlannerRun {
 // Level skips up to level 6 (four presses of I end a level; the test asks for them), then the
 // planner plays with key noise at an uneven frame rate, recorded with its sounds.
 PlannerRun recordPlannerRun(Replay& replay) {
-    ScratchAppDir dir("fangorama-planner-test");
+    ScratchAppDir dir("planner");
     PlannerRun run;
     freeAudio();  // an earlier test's sounds stop before the log starts
     recordSoundEvents(&run.sounds);
@@ -72,7 +72,7 @@ PlannerRun recordPlannerRun(Replay& replay) {
 }
 
 PlannerRun replayRun(const Replay& replay) {
-    ScratchAppDir dir("fangorama-planner-test");
+    ScratchAppDir dir("planner");
     PlannerRun run;
     freeAudio();  // an earlier test's sounds stop before the log starts
     recordSoundEvents(&run.sounds);
@@ -97,7 +97,7 @@ TEST(Planner, LeavesNoTraceOnALateLevel) {
 }
 
 TEST(Planner, PlayAheadPlaysNothing) {
-    ScratchAppDir dir("fangorama-play-ahead-test");
+    ScratchAppDir dir("play-ahead");
     std::string sounds;
     freeAudio();
     recordSoundEvents(&sounds);

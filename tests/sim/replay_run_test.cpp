@@ -32,7 +32,7 @@ std::vector<uint32_t> probePixels() {
 // The automated player with key noise for `passes` passes at an uneven frame rate, recorded;
 // the picture of the snapshot pass is probed.
 RunResult recordRun(Replay& replay, int passes) {
-    ScratchAppDir dir("fangorama-replay-test");
+    ScratchAppDir dir("replay");
     SimDriver sim;
     EXPECT_TRUE(simStart(sim, 424242, 7000, /*record=*/true));
     Autoplayer player;
@@ -61,7 +61,7 @@ RunResult recordRun(Replay& replay, int passes) {
 
 // drawEvery > 0 also draws every drawEvery-th pass: drawing must not change the run.
 RunResult replayRun(const Replay& replay, int drawEvery = 0) {
-    ScratchAppDir dir("fangorama-replay-test");
+    ScratchAppDir dir("replay");
     SimDriver sim;
     RunResult result;
     static int every = 0;

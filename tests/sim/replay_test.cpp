@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "scratch_dir.h"
+
 namespace {
 
 Replay sampleReplay() {
@@ -78,9 +80,8 @@ TEST(Replay, DamagedFilesAreRefusedWithAReason) {
 // A replay on disk: damaged files are refused with the file's name and a reason, without first
 // reading them whole (a huge first line is refused after its first bytes).
 TEST(Replay, FilesAreCheckedAsTheyAreRead) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "fangorama-replay-files";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    ScratchDir scratch("replay-files");
+    const std::filesystem::path dir = scratch.path;
     auto write = [&](const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
         return (dir / name).string();
@@ -117,15 +118,13 @@ TEST(Replay, FilesAreCheckedAsTheyAreRead) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_TRUE(r.frames.empty());
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The game's record, written as it goes: the same bytes as saveReplay, and nothing under the
 // name until the close; a recording that never began leaves the old file and no temporary.
 TEST(Replay, WrittenAsItGoesIsTheSameFile) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "fangorama-replay-writer";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    ScratchDir scratch("replay-writer");
+    const std::filesystem::path dir = scratch.path;
     const std::string path = (dir / "run.replay").string();
     auto readAll = [](const std::string& name) {
         std::ifstream in(name, std::ios::binary);
@@ -157,5 +156,4 @@ TEST(Replay, WrittenAsItGoesIsTheSameFile) {
 
     EXPECT_FALSE(openReplayWriter(writer, (dir / "no-such-folder" / "run.replay").string(), error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
-    std::filesystem::remove_all(dir);
 }

@@ -29,7 +29,7 @@ int SDLCALL recordRumble(void*, Uint16 low, Uint16 high) {
 }
 
 TEST(Rumble, ALostLifeAndAnExplosionRumbleThePad) {
-    ScratchAppDir dir("fangorama-rumble-test");
+    ScratchAppDir dir("rumble");
     ASSERT_TRUE(startUp(Backend::Headless, 5)) << platformError();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     int index = attachVirtualPad(recordRumble);

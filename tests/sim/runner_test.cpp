@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "scratch_dir.h"
 #include "sim/replay.h"
 
 namespace {
@@ -33,9 +34,8 @@ int runFrom(const std::filesystem::path& dir, const std::string& arguments, cons
 }  // namespace
 
 TEST(Runner, RelativeFileNamesAreTheStartFolders) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "fangorama-runner-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    ScratchDir scratch("runner");
+    const std::filesystem::path dir = scratch.path;
     std::ofstream(dir / "keys.txt") << "0:press:enter\n";
 
     ASSERT_EQ(runFrom(dir,
@@ -62,15 +62,14 @@ TEST(Runner, RelativeFileNamesAreTheStartFolders) {
     // A folder given as the replay is refused with a reason and exit status 2.
     EXPECT_EQ(runFrom(dir, "--replay .", "folder.txt"), 2);
     EXPECT_NE(readAll(dir / "folder.txt").find("is a directory"), std::string::npos) << readAll(dir / "folder.txt");
-    std::filesystem::remove_all(dir);
 }
 
 // The player's pause keys in the key script, the last pause still on when the run quits with
 // Escape: the recorded clock stands still through each pause and goes on by one pass after it,
 // the replay holds no pause key and plays back to the same values, and the record is saved.
 TEST(Runner, PauseKeysRecordAStillClockAndQuitFromThePause) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "fangorama-runner-pause-test";
-    std::filesystem::remove_all(dir);
+    ScratchDir scratch("runner-pause");
+    const std::filesystem::path dir = scratch.path;
     std::filesystem::create_directories(dir / "files");
     // Passes paused; the last pause lasts to the pass that quits.
     struct Pause {
@@ -113,14 +112,13 @@ TEST(Runner, PauseKeysRecordAStillClockAndQuitFromThePause) {
     // The replay's own temporary folder differs; the run values do not.
     auto values = [](const std::string& json) { return json.substr(0, json.find("\"appDir\"")); };
     EXPECT_EQ(values(replayed), values(record));
-    std::filesystem::remove_all(dir);
 }
 
 // Names that are no regular file, or folders that cannot be made: one line and status 2 from
 // both programs, never a hang (each run is bounded by a timeout) nor an abort.
 TEST(Runner, OddPathsAreRefusedWithOneLine) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "fangorama-runner-odd";
-    std::filesystem::remove_all(dir);
+    ScratchDir scratch("runner-odd");
+    const std::filesystem::path dir = scratch.path;
     std::filesystem::create_directories(dir / "folder");
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     std::ofstream(dir / "file") << "x";
@@ -165,5 +163,4 @@ TEST(Runner, OddPathsAreRefusedWithOneLine) {
         EXPECT_EQ(readAll(dir / "out.txt"), "");
     }
     EXPECT_EQ(std::filesystem::status(dir / "fifo").type(), std::filesystem::file_type::fifo);
-    std::filesystem::remove_all(dir);
 }

@@ -1,21 +1,13 @@
 #pragma once
-// A fresh, empty app folder for one test, removed again afterwards.
-#include <filesystem>
+// A fresh, empty app folder of one test's own, removed again afterwards.
 #include <string>
-#include <system_error>
 
 #include "platform/platform.h"
+#include "scratch_dir.h"
 
 struct ScratchAppDir {
+    ScratchDir dir;
     std::string path;
-    explicit ScratchAppDir(const std::string& name) : path((std::filesystem::temp_directory_path() / name).string()) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        appDirOverride = path;
-    }
-    ~ScratchAppDir() {
-        appDirOverride.clear();
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
+    explicit ScratchAppDir(const std::string& tag) : dir(tag), path(dir.path) { appDirOverride = path; }
+    ~ScratchAppDir() { appDirOverride.clear(); }
 };

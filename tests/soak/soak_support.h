@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "run/state.h"
+#include "scratch_dir.h"
 #include "shell/shell.h"
 #include "sim/autoplay.h"
 #include "sim/driver.h"
@@ -41,21 +42,6 @@ inline int envSeconds(const char* name, int fallback) {
     int v = env ? std::atoi(env) : 0;
     return v > 0 ? v : fallback;
 }
-
-// A fresh scratch folder for the game's files, removed with everything in it at the end.
-inline std::string scratchDir(const std::string& tag) {
-    std::string pattern = "/tmp/fangorama-" + tag + "-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string("/tmp");
-}
-struct ScratchDir {
-    std::string path;
-    explicit ScratchDir(const char* tag) : path(scratchDir(tag)) {}
-    ~ScratchDir() {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-};
 
 // Plays `seconds` of game time (title frames not counted) with the automated player, checking
 // the invariants after every pass; keyNoise adds about that many random presses a minute (never
