@@ -136,6 +136,10 @@ int run(int argc, char** argv) {
     int recordSeed = 0;
     bool started = false;
     if (recording) {
+        // A recording of this name that a crash cut short is kept, for a bug report.
+        if (!keepCrashedRecordings(recordPath).empty())
+            std::fprintf(stderr, "fangorama: a recording cut short by a crash is kept as %s.partial\n",
+                         recordPath.c_str());
         std::string error;
         if (!openReplayWriter(record, recordPath, error)) return fail(1, error);
         // The seed is a clock reading, as when the game seeds itself, but one the replay can keep.

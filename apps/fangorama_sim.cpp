@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,7 +103,8 @@ const char* const usage =
     "\n"
     "Exit status: 0 on success, 1 when start-up, a snapshot, the display or writing the replay\n"
     "failed, 2 for bad arguments (a file named for --keys, --replay or --record that is not a\n"
-    "regular file too) and for a replay file that is damaged or of another version.\n";
+    "regular file too) and for a replay file that is damaged or of another version, 3 for a\n"
+    "replay without its end line (a recording cut short), played to its last whole frame.\n";
 
 struct KeyEvent {
     int frame;
@@ -232,12 +234,23 @@ std::string fromStartFolder(const std::string& path) { return absolutePath(path)
 constexpr size_t maxKeyLine = 4096;
 constexpr size_t maxScriptEvents = 1000000;
 
-// A file the runner reads or writes by name: a regular file (or, for one it writes, none yet).
+// A file the runner reads or writes by name: a regular file (or, for one it writes, none yet in
+// a folder that exists). Checked before the run starts, so a long run never ends in a name it
+// cannot write; the file itself is written through a temporary renamed over it.
 bool regularFileOption(const char* option, const std::string& path, bool mayBeMissing) {
     switch (pathKind(path)) {
     case PathKind::Regular: return true;
-    case PathKind::Missing:
-        return mayBeMissing || fail(std::string(option) + ": cannot read '" + path + "': " + fileError());
+    case PathKind::Missing: {
+        if (!mayBeMissing) return fail(std::string(option) + ": cannot read '" + path + "': no such file");
+        const std::string folder = std::filesystem::path(path).parent_path().string();
+        switch (pathKind(folder)) {
+        case PathKind::Folder: return true;
+        case PathKind::Missing: return fail(std::string(option) + ": cannot write '" + path + "': no folder " + folder);
+        case PathKind::Unknown:
+            return fail(std::string(option) + ": cannot write '" + path + "': " + folder + ": " + fileError());
+        default: return fail(std::string(option) + ": cannot write '" + path + "': " + folder + " is not a folder");
+        }
+    }
     case PathKind::Folder: return fail(std::string(option) + ": '" + path + "' is a directory, not a file");
     case PathKind::Other:
         return fail(std::string(option) + ": '" + path + "' is not a regular file (a FIFO or a device?)");
@@ -324,6 +337,7 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
                 !parseInt(v.substr(0, colon), 0, 1000000000, frame))
                 return fail("--snapshot needs FRAME:PATH, not '" + v + "'");
             options.snapshots[frame].push_back(fromStartFolder(v.substr(colon + 1)));
+            if (!regularFileOption("--snapshot", options.snapshots[frame].back(), true)) return false;
         } else if (arg == "--appdir") {
             if (!value(i, v)) return false;
             if (v.empty()) return fail("--appdir needs a directory");
@@ -367,6 +381,7 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             if (!value(i, v)) return false;
             if (v.empty()) return fail("--sound-log needs a file name");
             options.soundLogPath = fromStartFolder(v);
+            if (!regularFileOption("--sound-log", options.soundLogPath, true)) return false;
         } else if (arg == "--draw") {
             options.drawAll = true;
         } else if (arg == "--progress") {
@@ -397,6 +412,11 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
                         std::to_string(options.frames));
     return true;
 }
+
+// SIGTERM, SIGINT or SIGHUP: the run stops after its pass, and the runner's own temporary
+// folder is removed before it exits.
+volatile std::sig_atomic_t stopSignal = 0;
+void noteStop(int signal) { stopSignal = signal; }
 
 // Saves the snapshots of one pass (after it ran); false when one could not be written.
 bool saveSnapshots(const Options& options, int frame, bool running) {
@@ -443,7 +463,9 @@ int replayRun(const Options& options, bool temporaryDir) {
     std::string error;
     int frameCount = 0;
     bool lastQuits = false;  // the last pass only quit with Escape
+    bool cut = false;        // no end line: a recording cut short, played to its last whole frame
     if (openReplay(options.replayPath, reader, seed, start, error)) {
+        reader.acceptCut = true;
         ReplayFrame frame;
         ReplayStep step;
         while ((step = nextReplayFrame(reader, frame, error)) == ReplayStep::Frame) {
@@ -451,6 +473,7 @@ int replayRun(const Options& options, bool temporaryDir) {
             lastQuits = frame.events.size() == 1 && frame.events[0].key == KeyEscape && frame.events[0].down;
         }
         if (step == ReplayStep::End) error.clear();
+        cut = reader.cut;
     }
     closeReplay(reader);
     if (!error.empty()) {
@@ -468,6 +491,7 @@ int replayRun(const Options& options, bool temporaryDir) {
         std::fprintf(stderr, "fangorama-sim: %s\n", error.c_str());
         return 2;
     }
+    reader.acceptCut = true;
     SimDriver sim;
     if (!simStart(sim, seed, start)) {
         closeReplay(reader);
@@ -477,7 +501,8 @@ int replayRun(const Options& options, bool temporaryDir) {
     int status = 0;
     ReplayFrame frame;
     ReplayStep step = ReplayStep::Frame;
-    for (int pass = 0; !sim.ended && (step = nextReplayFrame(reader, frame, error)) == ReplayStep::Frame; pass++) {
+    for (int pass = 0; !sim.ended && !stopSignal && (step = nextReplayFrame(reader, frame, error)) == ReplayStep::Frame;
+         pass++) {
         headlessSetDrawing(options.drawAll || options.snapshots.count(pass) > 0);
         simStep(sim, frame.time, frame.events);
         if (!saveSnapshots(options, pass, !sim.ended)) status = 1;
@@ -499,6 +524,11 @@ int replayRun(const Options& options, bool temporaryDir) {
     if (sim.ended && lastQuits) frames--;
     std::printf("%s\n", runValuesJson(frames, seed, sim.ended, temporaryDir ? "" : options.appDir).c_str());
     platformShutdown();
+    if (cut) {
+        std::fprintf(stderr, "fangorama-sim: %s has no end line (cut short by a crash?): played its %d whole frames\n",
+                     options.replayPath.c_str(), frameCount);
+        if (status == 0) status = 3;
+    }
     return status;
 }
 
@@ -538,7 +568,7 @@ int scriptedRun(Options& options, bool temporaryDir) {
     int status = 0;
     int frames = 0;
     bool running = true;
-    for (int frame = 0; frame < options.frames && running; frame++) {
+    for (int frame = 0; frame < options.frames && running && !stopSignal; frame++) {
         std::vector<ReplayEvent> events;
         bool held[256];
         std::copy(std::begin(sim.held), std::end(sim.held), held);
@@ -623,6 +653,7 @@ int run(int argc, char** argv) {
         return 0;
     }
 
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, noteStop);
     bool temporaryDir = options.appDir.empty();
     if (temporaryDir) {
         std::error_code error;
@@ -641,6 +672,7 @@ int run(int argc, char** argv) {
         return 2;
     }
     appDirOverride = options.appDir;
+    keepRecordInFilesFolder(true);  // a tool's run never writes the player's own record
     if (options.openGl) headlessSetCanvas(HeadlessCanvas::OpenGl);
 
     std::string soundLog;
@@ -648,7 +680,7 @@ int run(int argc, char** argv) {
     int status = options.replayPath.empty() ? scriptedRun(options, temporaryDir) : replayRun(options, temporaryDir);
     recordSoundEvents(nullptr);
     if (!options.soundLogPath.empty()) {
-        Stream* out = writeFile(options.soundLogPath);
+        Stream* out = replaceFile(options.soundLogPath);
         if (out != nullptr) writeBytes(out, soundLog.data(), soundLog.size());
         if (out == nullptr || !closeStream(out)) {
             std::fprintf(stderr, "fangorama-sim: cannot write the sound log %s\n", options.soundLogPath.c_str());
@@ -658,6 +690,10 @@ int run(int argc, char** argv) {
     if (temporaryDir) {
         std::error_code error;
         std::filesystem::remove_all(options.appDir, error);
+    }
+    if (stopSignal) {
+        std::fprintf(stderr, "fangorama-sim: stopped by signal %d\n", static_cast<int>(stopSignal));
+        return 128 + stopSignal;
     }
     return status;
 }

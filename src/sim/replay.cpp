@@ -181,6 +181,42 @@ std::string formatReplay(const Replay& replay) {
     return out + endLine(replay.frames.size(), fnv1a(fnvStart, out.data(), out.size()));
 }
 
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Closes a replay's temporary, renaming it over its name once its bytes are on the disk, then
+// syncs the folder, as the record is saved: a power cut never leaves a replay half there.
+bool closeDurably(Stream* stream, const std::string& path, std::string& error) {
+    syncStream(stream);  // a failure marks the stream: the close then leaves the old file alone
+    bool ok = closeStream(stream);
+    if (ok && !syncFolder(folderOf(path))) {
+        error = "cannot write " + path + ": the folder could not be synced: " + fileError();
+        return false;
+    }
+    if (!ok) error = "cannot write " + path + ": " + fileError();
+    return ok;
+}
+
+}  // namespace
+
+std::vector<std::string> keepCrashedRecordings(const std::string& path) {
+    constexpr size_t batch = 16;  // a folder full of them is cleared over several starts
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = folderOf(path);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::vector<std::string> kept;
+    for (const std::string& left : listFolder(dir, "." + name + "-", batch)) {
+        const std::string from = dir + "/" + left;
+        if (pathKind(from) != PathKind::Regular) continue;
+        if (renameFile(from, path + ".partial")) kept.push_back(from);
+    }
+    return kept;
+}
+
 bool openReplayWriter(ReplayWriter& writer, const std::string& path, std::string& error) {
     writer = ReplayWriter{};
     writer.path = path;
@@ -210,6 +246,15 @@ void writeReplayFrame(ReplayWriter& writer, const ReplayFrame& frame) {
     if (!writer.stream) return;
     writeCounted(writer, frameLine(frame));
     writer.frames++;
+    // Twice a second by passes or by the clock (slow frames, a clock standing still in a pause).
+    constexpr int flushFrames = 30;
+    constexpr int64_t flushMs = 500;
+    const int64_t since = static_cast<int64_t>(frame.time) - writer.flushedTime;
+    if (++writer.unflushedFrames >= flushFrames || since >= flushMs || since < 0) {
+        flushStream(writer.stream);  // a failure stays on the stream: the close reports it
+        writer.unflushedFrames = 0;
+        writer.flushedTime = frame.time;
+    }
 }
 
 void abandonReplayWriter(ReplayWriter& writer) {
@@ -224,10 +269,9 @@ bool closeReplayWriter(ReplayWriter& writer, std::string& error) {
     }
     std::string end = endLine(static_cast<size_t>(writer.frames), writer.sum);
     writeBytes(writer.stream, end.data(), end.size());
-    bool ok = closeStream(writer.stream);
+    Stream* stream = writer.stream;
     writer.stream = nullptr;
-    if (!ok) error = "cannot write " + writer.path + ": " + fileError();
-    return ok;
+    return closeDurably(stream, writer.path, error);
 }
 
 bool parseReplay(const std::string& text, Replay& replay, std::string& error) {
@@ -255,11 +299,7 @@ bool saveReplay(const std::string& path, const Replay& replay, std::string& erro
         return false;
     }
     writeBytes(out, text.data(), text.size());
-    if (!closeStream(out)) {
-        error = "cannot write " + path + ": " + fileError();
-        return false;
-    }
-    return true;
+    return closeDurably(out, path, error);
 }
 
 namespace {
@@ -353,6 +393,10 @@ ReplayStep nextReplayFrame(ReplayReader& reader, ReplayFrame& frame, std::string
         if (got == Fetched::Failed) {
             error = "cannot read " + reader.path + ": " + fileError();
             return ReplayStep::Failed;
+        }
+        if (got == Fetched::Eof && !r.ended && reader.acceptCut) {
+            reader.cut = true;  // a line cut in its middle is dropped with the missing end
+            return ReplayStep::End;
         }
         bool ok = got == Fetched::Line ? readLine(r, line) : finish(r, partial);
         if (!ok) {

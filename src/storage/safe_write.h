@@ -14,7 +14,7 @@ enum class Written { Yes, Busy, Failed };
 struct SafeWrite {
     std::string dir;     // the folder (created when missing)
     std::string name;    // the file's name in it
-    std::string prefix;  // of the temporary files; leftovers of killed copies are removed
+    std::string prefix;  // of the temporary files
     int lockWait = 0;    // milliseconds to wait for another copy holding the folder (0: none)
     std::function<void(Stream*)> write;
     // Under the lock, with the new file written and before the rename: Yes renames it in,
@@ -28,3 +28,6 @@ struct SafeWrite {
 // file is then untouched (or, when only the folder sync failed, holds the new contents not yet
 // known to be on disk).
 Written writeFileSafely(const SafeWrite& request, std::string& why);
+// Under the folder lock (not waited for), a batch of the temporaries that killed copies left in
+// dir: of the record, the options and the reports. Each write clears a batch too.
+void clearLeftovers(const std::string& dir);

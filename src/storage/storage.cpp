@@ -27,7 +27,8 @@ const char* const temporaryPrefix = ".settings-";
 // exists but cannot be read: then the player's own folder, or nowhere (empty).
 bool redirected = false;
 std::string redirectDir;
-bool saveFailing = false;  // the last save failed: forced saves wait for the retry time too
+bool filesFolderOnly = false;  // a tool's run: never the player's own folder
+bool saveFailing = false;      // the last save failed: forced saves wait for the retry time too
 std::string lastReport;
 
 std::string settingsPath() { return recordFolder() + "/settings"; }
@@ -75,7 +76,8 @@ enum class Saved { Yes, Busy, Failed };
 Saved writeSettings(int value, int lockWait) {
     const std::string recordDir = recordFolder();
     if (recordDir.empty()) {
-        report("no folder to keep the high score in (set HOME or XDG_DATA_HOME)");
+        // Redirected to nowhere: loadHiScore has said so already.
+        if (!redirected) report("no folder to keep the high score in (set HOME or XDG_DATA_HOME)");
         return Saved::Failed;
     }
     SafeWrite request;
@@ -151,12 +153,15 @@ bool loadFrom() {
 
 std::string recordFolder() { return redirected ? redirectDir : appDir(); }
 
+void keepRecordInFilesFolder(bool keep) { filesFolderOnly = keep; }
+
 void loadHiScore() {
     hiScore = 0;
     savedHiScore = 0;
     saveFailing = false;
     lastReport.clear();
     redirected = false;
+    if (pathExists(appDir())) clearLeftovers(appDir());  // a folder still to be made holds none
     if (loadFrom()) return;
 
     // A settings file that exists but cannot be read (no permission, not a regular file) is
@@ -164,7 +169,7 @@ void loadHiScore() {
     std::string unreadable = settingsPath() + " (" + fileError() + ")";
     std::string userDir = userFilesFolder(currentFolderEnvironment());
     redirected = true;
-    if (userDir.empty() || userDir == appDir()) {
+    if (filesFolderOnly || userDir.empty() || userDir == appDir()) {
         report("cannot read " + unreadable + "; it is left alone and no new record can be kept");
         redirectDir.clear();
         return;

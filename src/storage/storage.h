@@ -11,6 +11,9 @@ constexpr int hiScoreMask1 = 0x3A5C96E1;
 constexpr int hiScoreMask2 = 0x6D1B47F2;
 
 void loadHiScore();
+// Tools (the runner) keep every file inside their files folder: when its settings file cannot
+// be read, the record is not kept at all (one line) rather than moved to the player's own folder.
+void keepRecordInFilesFolder(bool keep);
 // The folder the record is kept in since the last loadHiScore: the files folder, or the
 // player's own when the settings file there cannot be read; empty when it can be kept nowhere.
 std::string recordFolder();

@@ -157,3 +157,43 @@ TEST(Replay, WrittenAsItGoesIsTheSameFile) {
     EXPECT_FALSE(openReplayWriter(writer, (dir / "no-such-folder" / "run.replay").string(), error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }
+
+// A recording cut short by a crash: the frames written reach the file as the game goes (within
+// half a second of its clock), and a reader that accepts a cut file plays them to the last whole
+// one; the whole-file reader still refuses it.
+TEST(Replay, ACutRecordingIsReadToItsLastWholeFrame) {
+    ScratchDir scratch("replay-cut");
+    const std::filesystem::path dir = scratch.path;
+    ReplayWriter writer;
+    std::string error;
+    ASSERT_TRUE(openReplayWriter(writer, (dir / "run.replay").string(), error)) << error;
+    writeReplayHeader(writer, 7, 1000);
+    for (int i = 0; i < 100; i++) writeReplayFrame(writer, {1000 + 17 * i, {{13, i % 2 == 0}}});
+    std::filesystem::path temporary;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) temporary = entry.path();
+    std::ifstream in(temporary, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    int lines = 0;
+    for (size_t at = written.find("\nf "); at != std::string::npos; at = written.find("\nf ", at + 1)) lines++;
+    EXPECT_GE(lines, 100 - 30) << "at most half a second (30 passes) waits in memory";
+    abandonReplayWriter(writer);
+
+    const std::string cut = (dir / "cut.replay").string();
+    std::ofstream(cut, std::ios::binary) << written << "f 2700 1";  // the crash cut the last line
+    ReplayReader reader;
+    int seed = 0, start = 0;
+    ASSERT_TRUE(openReplay(cut, reader, seed, start, error)) << error;
+    reader.acceptCut = true;
+    ReplayFrame frame;
+    ReplayStep step;
+    int frames = 0;
+    while ((step = nextReplayFrame(reader, frame, error)) == ReplayStep::Frame) frames++;
+    EXPECT_EQ(step, ReplayStep::End) << error;
+    EXPECT_TRUE(reader.cut);
+    EXPECT_EQ(frames, lines);
+    EXPECT_EQ(seed, 7);
+    closeReplay(reader);
+    Replay whole;
+    EXPECT_FALSE(loadReplay(cut, whole, error));
+    EXPECT_NE(error.find("truncated"), std::string::npos) << error;
+}

@@ -2,6 +2,7 @@
 // example with a relative file name, then the same file replayed by its relative name.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,8 +115,31 @@ TEST(Runner, PauseKeysRecordAStillClockAndQuitFromThePause) {
     EXPECT_EQ(values(replayed), values(record));
 }
 
-// Names that are no regular file, or folders that cannot be made: one line and status 2 from
-// both programs, never a hang (each run is bounded by a timeout) nor an abort.
+// A tool's run keeps to its --appdir: a settings file there that cannot be read leaves the
+// record unsaved with one line, and the player's own folder is never written.
+TEST(Runner, NeverTouchesThePlayersFolder) {
+    ScratchDir scratch("runner-own");
+    const std::filesystem::path dir = scratch.path;
+    std::filesystem::create_directories(dir / "files" / "settings");  // cannot be read as a file
+    std::filesystem::create_directories(dir / "xdg");
+    const std::string command = "cd '" + dir.string() + "' && XDG_DATA_HOME='" + (dir / "xdg").string() +
+                                "' '" FANGORAMA_BINARY_DIR
+                                "/fangorama-sim' --appdir files --skip-title --autoplay --frames 3000 --no-draw "
+                                ">out.json 2>err.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << readAll(dir / "err.txt");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "xdg"));
+    const std::string told = readAll(dir / "err.txt");
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("no new record can be kept"), std::string::npos) << told;
+    EXPECT_NE(readAll(dir / "out.json").find("\"hiScore\":"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "files" / "settings"));
+}
+
+// Names that are no regular file, files in folders that do not exist, or folders that cannot be
+// made: one line with its reason and status 2 from both programs before any run, never a hang
+// (each run is bounded by a timeout) nor an abort, and what is under the name is left as it was.
 TEST(Runner, OddPathsAreRefusedWithOneLine) {
     ScratchDir scratch("runner-odd");
     const std::filesystem::path dir = scratch.path;
@@ -128,6 +152,10 @@ TEST(Runner, OddPathsAreRefusedWithOneLine) {
     const std::string asUser = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     ASSERT_EQ(mkdir((dir / "closed").c_str(), 0), 0);
     chmod(dir.c_str(), 0755);
+    // A device node of our own (the full-disk device's numbers) where we may make one, else the
+    // system's: either way it must never be opened, let alone removed.
+    const bool ownNode = mknod((dir / "node").c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+    const std::string node = ownNode ? (dir / "node").string() : "/dev/full";
 
     const std::string replay = "'" FANGORAMA_BINARY_DIR "/fangorama-sim' --replay ";
     const std::string sim = "'" FANGORAMA_BINARY_DIR "/fangorama-sim' --frames 10";
@@ -139,18 +167,30 @@ TEST(Runner, OddPathsAreRefusedWithOneLine) {
         {"replay: a FIFO", replay + "fifo"},
         {"replay: a device", replay + "/dev/zero"},
         {"replay: a folder", replay + "folder"},
+        {"replay: missing", replay + "none.replay"},
+        {"replay: a device node", replay + node},
         {"keys: a FIFO", sim + " --keys fifo"},
         {"keys: a device", sim + " --keys /dev/zero"},
         {"keys: a folder", sim + " --keys folder"},
+        {"keys: missing", sim + " --keys none.keys"},
         {"keys: an over-long line", sim + " --keys long.keys"},
         {"record: a FIFO", sim + " --record fifo"},
         {"record: a device", sim + " --record /dev/null"},
         {"record: a folder", sim + " --record folder"},
+        {"record: a device node", sim + " --record " + node},
+        {"record: in a missing folder", sim + " --frames 100000 --no-draw --record missing/run.replay"},
+        {"snapshot: a FIFO", sim + " --snapshot 5:fifo"},
+        {"snapshot: a device node", sim + " --snapshot 5:" + node},
+        {"snapshot: a folder", sim + " --snapshot 5:folder"},
+        {"snapshot: in a missing folder", sim + " --snapshot 5:missing/shot.png"},
+        {"sound log: a FIFO", sim + " --sound-log fifo"},
+        {"sound log: a device node", sim + " --sound-log " + node},
         {"appdir: a name too long", sim + " --appdir " + tooLong},
         {"appdir: below a file", sim + " --appdir file/sub"},
         {"appdir: a parent it cannot search", asUser + sim + " --appdir closed/sub"},
         {"game's record: a FIFO", game + " --record fifo"},
         {"game's record: a folder", game + " --record folder"},
+        {"game's record: a device node", game + " --record " + node},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,7 +200,51 @@ TEST(Runner, OddPathsAreRefusedWithOneLine) {
         EXPECT_EQ(WEXITSTATUS(status), 2) << readAll(dir / "err.txt");
         std::string told = readAll(dir / "err.txt");
         EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        EXPECT_EQ(told.find(": \n"), std::string::npos) << "no reason given: " << told;
         EXPECT_EQ(readAll(dir / "out.txt"), "");
     }
     EXPECT_EQ(std::filesystem::status(dir / "fifo").type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::filesystem::status(node).type(), std::filesystem::file_type::character);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    EXPECT_EQ(readAll(dir / "file"), "x");
+}
+
+// Outputs named by a link to a file elsewhere: the link is replaced by the runner's own file,
+// and the file it pointed to is left as it was.
+TEST(Runner, OutputsReplaceLinksAndNeverWriteThrough) {
+    ScratchDir scratch("runner-links"), elsewhere("runner-elsewhere");
+    const std::filesystem::path dir = scratch.path;
+    const char* const outputs[] = {"shot.png", "run.replay", "run.sounds"};
+    for (const char* name : outputs) {
+        std::ofstream(elsewhere / name) << "keep me";
+        std::filesystem::create_symlink(elsewhere / name, dir / name);
+    }
+    ASSERT_EQ(runFrom(dir, "--frames 10 --snapshot 5:shot.png --record run.replay --sound-log run.sounds", "out.txt"),
+              0)
+        << readAll(dir / "out.txt");
+    for (const char* name : outputs) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(readAll(elsewhere / name), "keep me");
+        EXPECT_EQ(std::filesystem::symlink_status(dir / name).type(), std::filesystem::file_type::regular);
+    }
+    EXPECT_EQ(readAll(dir / "shot.png").substr(1, 3), "PNG");
+    Replay replay;
+    std::string error;
+    EXPECT_TRUE(loadReplay((dir / "run.replay").string(), replay, error)) << error;
+}
+
+// Ended by SIGTERM mid-run, the runner stops after its pass and removes its own temporary
+// folder (made under TMPDIR) before it exits.
+TEST(Runner, StoppedBySigtermLeavesNoTemporaryFolder) {
+    ScratchDir scratch("runner-term");
+    const std::filesystem::path dir = scratch.path;
+    std::filesystem::create_directories(dir / "tmp");
+    const std::string command = "cd '" + dir.string() + "' && TMPDIR='" + (dir / "tmp").string() +
+                                "' timeout -s TERM 2 '" FANGORAMA_BINARY_DIR
+                                "/fangorama-sim' --frames 100000000 --no-draw >out.txt 2>err.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 124) << readAll(dir / "err.txt");  // timeout's status: it had to stop it
+    EXPECT_NE(readAll(dir / "err.txt").find("stopped by signal"), std::string::npos) << readAll(dir / "err.txt");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp"));
 }

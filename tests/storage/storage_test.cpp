@@ -501,6 +501,19 @@ TEST_F(Storage, TheFoldersMadeForTheRecordAreSyncedAndAFailureThereSaysWhy) {
     EXPECT_TRUE(fs::exists(nested + "/settings"));
 }
 
+// One temporary of each kind a killed copy may leave (the record, the options, the two
+// reports) is gone after the next start; the files themselves are kept.
+TEST_F(Storage, EveryKindOfStaleTemporaryIsClearedAtStart) {
+    const char* const kinds[] = {".settings-x1", ".options-x2", ".audio_debug.txt-x3", ".resources_debug.txt-x4"};
+    for (const char* name : kinds) putText(name, "half");
+    putText("options", "mute=1\n");
+    put("settings", record(77));
+    loadHiScore();
+    EXPECT_EQ(hiScore, 77);
+    for (const char* name : kinds) EXPECT_FALSE(fs::exists(path(name))) << name;
+    EXPECT_TRUE(fs::exists(path("options")));
+}
+
 TEST_F(Storage, StaleTemporariesAreClearedInBatches) {
     const int stale = 1000;
     for (int i = 0; i < stale; i++) putText(".settings-stale" + std::to_string(i), "half");

@@ -198,18 +198,14 @@ void writeLine(Stream* stream, const std::string& line) {
         streamFailed(stream, errno);
 }
 
-namespace {
-
-// Hands the buffered bytes to the system; false (the stream failed) when that goes wrong.
 bool flushStream(Stream* stream) {
+    if (!stream) return false;
     if (!stream->writing) return true;
     if (int error = faultOf(FileFault::Write)) streamFailed(stream, error);
     errno = 0;
     if (std::fflush(stream->file) != 0 || std::ferror(stream->file)) streamFailed(stream, errno);
     return !stream->failed;
 }
-
-}  // namespace
 
 bool syncStream(Stream* stream) {
     if (!stream) return false;

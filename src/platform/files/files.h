@@ -73,7 +73,10 @@ void writeBytes(Stream* stream, const char* data, size_t size);
 std::string readLine(Stream* stream, size_t maxBytes = SIZE_MAX);
 void writeLine(Stream* stream, const std::string& line);  // then CR LF
 // The failures below leave their reason (the first error of the stream) in fileError().
-bool syncStream(Stream* stream);     // flush to disk; false on any write error so far
+bool syncStream(Stream* stream);  // flush to disk; false on any write error so far
+// What was written so far is handed to the system (not yet to the disk): a crash of the game
+// then keeps it. False on any write error so far.
+bool flushStream(Stream* stream);
 bool closeStream(Stream* stream);    // flushes and closes; false on any write error
 void abandonStream(Stream* stream);  // closes; a replaceFile temporary is deleted, its name left alone
 bool renameFile(const std::string& from, const std::string& to);  // replaces the target

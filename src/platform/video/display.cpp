@@ -411,5 +411,14 @@ bool saveCanvasPng(const std::string& path) {
     image.format = PNG_FORMAT_BGRA;  // ARGB words in little-endian memory
     std::vector<uint32_t> opaque(presented);
     for (uint32_t& p : opaque) p |= 0xff000000u;
-    return png_image_write_to_file(&image, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
+    // Encoded in memory, then written through a temporary renamed over the name: a failed write
+    // leaves what was there untouched, and a link under the name is replaced, never written through.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, opaque.data(), 0, nullptr)) return false;
+    std::vector<char> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, opaque.data(), 0, nullptr)) return false;
+    Stream* out = replaceFile(path);
+    if (!out) return false;
+    writeBytes(out, bytes.data(), size);
+    return closeStream(out);
 }
