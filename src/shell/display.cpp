@@ -33,7 +33,7 @@ bool toggleFullScreen() {
         fullScreen = 1 - mode;
         flushKeys();
         keptOptions.fullScreen = fullScreen == 1;
-        saveOptions(optionsFolder(), keptOptions);
+        keepOptions(optionsFolder(), keptOptions);
         return true;
     }
     // The other mode is not available: reopen the one we were in.
@@ -47,5 +47,5 @@ bool toggleFullScreen() {
 void toggleMute() {
     setSoundMuted(!soundMuted());
     keptOptions.mute = soundMuted();
-    saveOptions(optionsFolder(), keptOptions);
+    keepOptions(optionsFolder(), keptOptions);
 }

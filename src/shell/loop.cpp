@@ -121,6 +121,7 @@ bool framePass() {
         if (!toggleFullScreen()) {
             // No display to go on with: keep a pending record before the game ends.
             saveHiScoreBeforeExit();
+            saveOptionsBeforeExit();
             loop.displayLost = true;
             return false;
         }
@@ -128,6 +129,7 @@ bool framePass() {
         loop.accumulator = 0;
         loop.lastTime = milliSecs();
     }
+    saveOptionsLater();  // a change the folder lock held back, on the title screen too
 
     if (titleScreen == 1) {
         if (keyHit(KeyEnter)) {
@@ -194,6 +196,7 @@ bool framePass() {
 
 void quitSequence() {
     saveHiScoreBeforeExit();
+    saveOptionsBeforeExit();
     if (introChannel) stopChannel(introChannel);
     if (ufoHumChannel) stopChannel(ufoHumChannel);
     if (ovnixHumChannel) stopChannel(ovnixHumChannel);

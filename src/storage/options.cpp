@@ -13,9 +13,14 @@ struct Key {
 };
 const Key keys[] = {{"fullscreen", &PlayerOptions::fullScreen}, {"mute", &PlayerOptions::mute}};
 
-// Another copy of the game writing in the same folder holds it for a few milliseconds; a key
-// press may wait that long, not the seconds the last save of the record may.
-constexpr int optionsLockWaitMs = 500;
+constexpr int busyRetryMs = 250;      // another copy holds the folder: try again soon
+constexpr int exitLockWaitMs = 2000;  // the last save before the game ends may wait this long
+
+// A change not saved yet.
+bool pending = false;
+std::string pendingDir;
+PlayerOptions pendingOptions;
+int nextTry = 0;
 
 std::string optionsPath(const std::string& dir) { return dir + "/options"; }
 
@@ -61,6 +66,7 @@ bool parseOptions(const std::string& text, PlayerOptions& options, std::string& 
 }
 
 PlayerOptions loadOptions(const std::string& dir) {
+    pending = false;  // a new start: a change of an earlier run in this process is not carried over
     PlayerOptions options;
     if (dir.empty()) return options;
     const std::string path = optionsPath(dir);
@@ -91,16 +97,18 @@ PlayerOptions loadOptions(const std::string& dir) {
     return options;
 }
 
-bool saveOptions(const std::string& dir, const PlayerOptions& options) {
+namespace {
+
+Written writeOptions(const std::string& dir, const PlayerOptions& options, int lockWait) {
     if (dir.empty()) {
         std::fprintf(stderr, "fangorama: no folder to keep the options in\n");
-        return false;
+        return Written::Failed;
     }
     SafeWrite request;
     request.dir = dir;
     request.name = "options";
     request.prefix = ".options-";
-    request.lockWait = optionsLockWaitMs;
+    request.lockWait = lockWait;
     std::string text = formatOptions(options);
     request.write = [&text](Stream* stream) {
         size_t start = 0;
@@ -111,7 +119,38 @@ bool saveOptions(const std::string& dir, const PlayerOptions& options) {
         }
     };
     std::string why;
-    if (writeFileSafely(request, why) == Written::Yes) return true;
-    std::fprintf(stderr, "fangorama: cannot save the options in %s: %s\n", dir.c_str(), why.c_str());
-    return false;
+    Written written = writeFileSafely(request, why);
+    if (written == Written::Failed)
+        std::fprintf(stderr, "fangorama: cannot save the options in %s: %s\n", dir.c_str(), why.c_str());
+    return written;
+}
+
+void attempt(int lockWait) {
+    switch (writeOptions(pendingDir, pendingOptions, lockWait)) {
+    case Written::Busy: nextTry = clockAdd(milliSecs(), busyRetryMs); break;
+    // Written, or failed with its line on stderr: a folder that cannot be written is not tried
+    // again each pass (the next change tries again).
+    default: pending = false; break;
+    }
+}
+
+}  // namespace
+
+bool saveOptions(const std::string& dir, const PlayerOptions& options) {
+    return writeOptions(dir, options, exitLockWaitMs) == Written::Yes;
+}
+
+void keepOptions(const std::string& dir, const PlayerOptions& options) {
+    pending = true;
+    pendingDir = dir;
+    pendingOptions = options;
+    attempt(0);
+}
+
+void saveOptionsLater() {
+    if (pending && clockReached(milliSecs(), nextTry)) attempt(0);
+}
+
+void saveOptionsBeforeExit() {
+    if (pending) attempt(exitLockWaitMs);
 }

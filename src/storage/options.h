@@ -26,3 +26,11 @@ bool parseOptions(const std::string& text, PlayerOptions& options, std::string& 
 PlayerOptions loadOptions(const std::string& dir);
 // Replaces dir/options as crash-safely as the record; false, with one line on stderr, on failure.
 bool saveOptions(const std::string& dir, const PlayerOptions& options);
+
+// A change of the options during play, saved as the record is: at once when no other copy of
+// the game holds the folder, else tried again a little later by saveOptionsLater (each pass,
+// never waiting) and at the end by saveOptionsBeforeExit (which waits as the record's last save
+// does). The newest change is the one kept; none is lost, and no frame waits for the lock.
+void keepOptions(const std::string& dir, const PlayerOptions& options);
+void saveOptionsLater();
+void saveOptionsBeforeExit();

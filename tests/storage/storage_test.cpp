@@ -20,6 +20,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -428,6 +429,62 @@ TEST_F(Storage, AHeldFolderLockNeverHoldsUpAFrameAndTheRecordIsSavedOnceItIsFree
     for (int i = 0; i < 30; i++) pass();
     EXPECT_EQ(savedHiScore, 1599);
     EXPECT_EQ(get("settings"), record(1599));
+    appDirOverride.clear();
+    headlessSetDrawing(true);
+}
+
+// M and F11 pressed while another process holds the folder: no pass waits for it, and once it
+// lets go the options file holds the last choices, saved before the game ends.
+TEST_F(Storage, OptionsChangedWhileTheFolderIsHeldAreSavedWithoutAStall) {
+    appDirOverride = dir;
+    ASSERT_TRUE(startUp(Backend::Headless, 3)) << platformError();
+    headlessSetDrawing(false);
+    int now = milliSecs();
+    auto pass = [&] {
+        now = clockAdd(now, 16);
+        headlessSetTime(now);
+        auto begin = std::chrono::steady_clock::now();
+        framePass();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    };
+    auto press = [](int key) {
+        headlessKey(key, true);
+        headlessKey(key, false);
+    };
+    pass();
+    LockHolder holder(dir);
+    ASSERT_GT(holder.pid, 0);
+    auto text = [this](const std::string& name) {
+        Bytes bytes = get(name);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    double longest = 0;  // the passes but the mode switch's own (which reopens the display)
+    press(KeyM);
+    longest = std::max(longest, pass());
+    for (int i = 0; i < 30; i++) longest = std::max(longest, pass());
+    press(KeyF11);
+    const double switchPass = pass();
+    for (int i = 0; i < 30; i++) longest = std::max(longest, pass());
+    EXPECT_FALSE(exists("options"));
+    std::printf("options changed while the folder is held: longest pass %.2f ms, the switch's %.2f ms\n", longest,
+                switchPass);
+    // Far below a frame here (a wait for the lock took 500 ms); the bound allows for a loaded machine.
+    EXPECT_LT(longest, 250.0);
+
+    holder.letGo();
+    for (int i = 0; i < 30; i++) pass();
+    EXPECT_EQ(text("options"), "fullscreen=1\r\nmute=1\r\n");
+    // The last choice before the end is kept too, even while the folder is held again.
+    press(KeyM);
+    LockHolder again(dir);
+    pass();
+    std::thread letGo([&again] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        again.letGo();
+    });
+    quitSequence();
+    letGo.join();
+    EXPECT_EQ(text("options"), "fullscreen=1\r\nmute=0\r\n");
     appDirOverride.clear();
     headlessSetDrawing(true);
 }
