@@ -1,5 +1,7 @@
 #pragma once
 // Shared set-up of the fuzz targets: the headless platform with its files in a scratch folder.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,8 +18,13 @@ inline const std::string& fuzzDir() {
     return dir;
 }
 
+// The platform moves into the executable's folder at start: the fuzzer's corpus folders, given
+// relative to where it was started, must still be found, so the start folder is restored.
 inline void fuzzInit() {
+    char started[4096];
+    if (!getcwd(started, sizeof started)) std::abort();
     if (!platformInit(Backend::Headless)) std::abort();
+    if (chdir(started) != 0) std::abort();
     setAppDir(fuzzDir());
 }
 
