@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "base/texts.h"
 #include "hazards/hazards.h"
 #include "platform/platform.h"
 #include "render/render.h"
@@ -73,7 +74,7 @@ void drawBaseMarkers() {
         setColor(32, 45, 70);
         drawRect(c + 10.0f, 472, 180, 34);
 
-        std::string label = "BASE " + intToString(k);
+        std::string label = std::string(textFor(Text::baseLabel)) + " " + intToString(k);
         int len = static_cast<int>(label.size());
         int labelX = static_cast<int>(c + 100.0f - static_cast<float>(len * 12 - 2) * 0.5f);
         setColor(224, 232, 240);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "base/texts.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/state.h"
@@ -27,16 +28,16 @@ void drawDeathPanel() {
     drawRect(363, static_cast<float>(panelY), 640, static_cast<float>(panelH));
     setAlpha(1.0f);
 
-    const std::string title = "RORORU E SCHIATTATO BRUTALMENTE";
+    const std::string title = textFor(Text::deathTitle);
     setColor(255, 105, 100);
     drawBlockText(title, (1369 - 18 * textLength(title)) / 2, titleY, 3);
 
-    const std::string prompt = "PREMI SPAZIO PER CONTINUARE";
+    const std::string prompt = textFor(Text::continuePrompt);
     setColor(255, 255, 255);
     drawBlockText(prompt, (1368 - 12 * textLength(prompt)) / 2, promptY, 2);
 
     if (lastLife) {
-        const std::string warning = "ATTENZIONE! QUESTA E L'ULTIMA VITA!";
+        const std::string warning = textFor(Text::lastLifeWarning);
         setColor(255, 220, 80);
         drawBlockText(warning, (1368 - 12 * textLength(warning)) / 2, 415, 2);
     }
@@ -55,12 +56,12 @@ void drawBasePanel() {
     panelColour();
     drawRect(513, 259, 340, 125);
 
-    const std::string title = "BASE RAGGIUNTA";
+    const std::string title = textFor(Text::baseReached);
     setColor(255, 220, 80);
     drawBlockText(title, (canvasWidth - (18 * textLength(title) - 3)) / 2, 277, 3);
 
     setColor(255, 255, 255);
-    drawHudText("BONUS", gx, 322, 1.0f, 0, false, false);
+    drawHudText(textFor(Text::bonus), gx, 322, 1.0f, 0, false, false);
     drawOutlinedText(intToString(baseBonusLeft), gx + (hudFont ? 108 : 82), 313, false, true, 2.0f);
 }
 
@@ -78,10 +79,11 @@ void drawGameOverPanel() {
         drawImage(gameOverImage, static_cast<float>((canvasWidth - imageWidth(gameOverImage)) / 2), 328);
     } else {
         setColor(255, 105, 100);
-        drawBlockText("GAME OVER", 576, 336, 4);
+        const std::string word = textFor(Text::gameOver);
+        drawBlockText(word, (canvasWidth + 2 - 24 * textLength(word)) / 2, 336, 4);
     }
 
-    const std::string prompt = "PREMI INVIO PER RIPARTIRE";
+    const std::string prompt = textFor(Text::restartPrompt);
     setColor(255, 255, 255);
     drawBlockText(prompt, (1368 - 12 * textLength(prompt)) / 2, 420, 2);
 }
@@ -93,15 +95,15 @@ void drawHud() {
     setHandle(0, 0);
 
     // Top line: red HUD-font text, 17 pixels per character.
-    drawHudText("PUNTI", 640, 8, 1.0f, 1, false, true);
+    drawHudText(textFor(Text::scoreLabel), 640, 8, 1.0f, 1, false, true);
     std::string scoreText = intToString(score);
     drawHudText(scoreText, (canvasWidth - 17 * textLength(scoreText)) / 2, 31, 1.0f, 1, false, true);
-    drawHudText("HI-SCORE", 1212, 8, 1.0f, 1, false, true);
+    drawHudText(textFor(Text::hiScoreLabel), 1212, 8, 1.0f, 1, false, true);
     std::string hiText = intToString(hiScore);
     drawHudText(hiText, 1348 - 17 * textLength(hiText), 31, 1.0f, 1, false, true);
 
     setColor(255, 255, 255);
-    drawBlockText("VITE", 12, 20, 2);
+    drawBlockText(textFor(Text::livesLabel), 12, 20, 2);
     int spare = std::max(lives - 1, 0);
     if (lifeImage) {
         setColor(255, 255, 255);
@@ -114,7 +116,7 @@ void drawHud() {
     }
 
     setColor(255, 255, 255);
-    drawBlockText("FANGO", 12, 47, 2);
+    drawBlockText(textFor(Text::mudLabel), 12, 47, 2);
 
     // Both bars share one geometry: slots of at most 27 pixels, 420 pixels at most in all.
     float seg = std::min(420.0f / static_cast<float>(maxEnergy), 27.0f);
@@ -130,7 +132,7 @@ void drawHud() {
     }
 
     setColor(255, 255, 255);
-    drawBlockText("ENERGIA", 12, 75, 2);
+    drawBlockText(textFor(Text::energyLabel), 12, 75, 2);
     for (int i = 0; i < maxEnergy; ++i) {
         float fi = static_cast<float>(i);
         setColor(100, 100, 100);
@@ -158,7 +160,7 @@ void drawHud() {
     }
 
     setColor(255, 255, 255);
-    drawBlockText("LIVELLO", 12, 103, 2);
+    drawBlockText(textFor(Text::levelLabel), 12, 103, 2);
     drawBlockText(intToString(level), 116, 103, 2);
 }
 
@@ -171,7 +173,7 @@ void drawOneUpSign() {
     if (oneUpImage) {
         drawImage(oneUpImage, static_cast<float>(x - imageWidth(oneUpImage) / 2), static_cast<float>(y));
     } else {
-        drawHudText("1UP", x - 18, y, 1.0f, 0, false, false);
+        drawHudText(textFor(Text::oneUp), x - 18, y, 1.0f, 0, false, false);
     }
     setAlpha(1.0f);
 }

@@ -1,20 +1,27 @@
 // What is drawn over the game's own frame, outside its rules: the pause screen (the frame
 // dimmed, "PAUSA" in large block letters) and the small marker while the sound is muted.
+#include <string>
+
+#include "base/texts.h"
 #include "platform/platform.h"
 #include "render/render.h"
 
 namespace {
 
-const char* const pauseWord = "PAUSA";
-constexpr int letters = 5;
 constexpr int cell = 14;      // pixels per block
 constexpr int outline = 4;    // dark rim around the letters
 constexpr int letterGap = 2;  // blocks between letters
-constexpr int wordLeft = (canvasWidth - (letters * 5 + (letters - 1) * letterGap) * cell) / 2;
 constexpr int wordTop = 470;  // below the title's panel, above the ground
 
-bool filled(int letter, int row, int col) {
-    return letter >= 0 && letter < letters && blockCellLit(pauseWord[letter], row, col);
+// The word of the language shown, centred on the screen.
+struct PauseWord {
+    std::string text = textFor(Text::pauseWord);
+    int letters = static_cast<int>(text.size());
+    int left = (canvasWidth - (letters * 5 + (letters - 1) * letterGap) * cell) / 2;
+};
+
+bool filled(const PauseWord& word, int letter, int row, int col) {
+    return letter >= 0 && letter < word.letters && blockCellLit(word.text[static_cast<size_t>(letter)], row, col);
 }
 
 enum class Layer { Outline, Fill, Highlight, Shadow };
@@ -25,22 +32,22 @@ void rect(int x, int y, int w, int h) {
 
 // One layer of every block: the dark rim, the flat fill, a highlight along the edges lit from
 // above and a shadow along the lower and right edges.
-void drawLayer(Layer layer) {
-    for (int l = 0; l < letters; l++) {
+void drawLayer(const PauseWord& word, Layer layer) {
+    for (int l = 0; l < word.letters; l++) {
         for (int row = 0; row < 7; row++) {
             for (int col = 0; col < 5; col++) {
-                if (!filled(l, row, col)) continue;
-                int x = wordLeft + (l * (5 + letterGap) + col) * cell;
+                if (!filled(word, l, row, col)) continue;
+                int x = word.left + (l * (5 + letterGap) + col) * cell;
                 int y = wordTop + row * cell;
                 switch (layer) {
                 case Layer::Outline: rect(x - outline, y - outline, cell + 2 * outline, cell + 2 * outline); break;
                 case Layer::Fill: rect(x, y, cell, cell); break;
                 case Layer::Highlight:
-                    if (!filled(l, row - 1, col)) rect(x, y, cell, 3);
+                    if (!filled(word, l, row - 1, col)) rect(x, y, cell, 3);
                     break;
                 case Layer::Shadow:
-                    if (!filled(l, row + 1, col)) rect(x, y + cell - 4, cell, 4);
-                    if (!filled(l, row, col + 1)) rect(x + cell - 3, y, 3, cell);
+                    if (!filled(word, l, row + 1, col)) rect(x, y + cell - 4, cell, 4);
+                    if (!filled(word, l, row, col + 1)) rect(x + cell - 3, y, 3, cell);
                     break;
                 }
             }
@@ -53,14 +60,15 @@ void drawPauseScreen() {
     setColor(0, 0, 0);
     rect(0, 0, canvasWidth, canvasHeight);
     setAlpha(1.0f);
+    const PauseWord word;
     setColor(20, 12, 30);
-    drawLayer(Layer::Outline);
+    drawLayer(word, Layer::Outline);
     setColor(255, 206, 40);
-    drawLayer(Layer::Fill);
+    drawLayer(word, Layer::Fill);
     setColor(255, 240, 150);
-    drawLayer(Layer::Highlight);
+    drawLayer(word, Layer::Highlight);
     setColor(214, 128, 20);
-    drawLayer(Layer::Shadow);
+    drawLayer(word, Layer::Shadow);
 }
 
 // A loudspeaker with a red cross, in the bottom right corner on the ground, away from the HUD.

@@ -2,15 +2,9 @@
 // the credit line, a blinking invitation to press Enter and the full-screen hint.
 #include <string>
 
+#include "base/texts.h"
 #include "platform/platform.h"
 #include "render/render.h"
-
-namespace {
-
-const std::string titleText = "Fangorama";
-const std::string creditText = "un gioco del team Fangorama";
-
-}  // namespace
 
 void drawTitle() {
     if (!headlessDrawingEnabled()) {
@@ -28,6 +22,8 @@ void drawTitle() {
 
     // The title block (48 pixels per letter with the shadow offset) is centred on the screen,
     // and the credit line ends where the block ends.
+    const std::string titleText = textFor(Text::gameTitle);
+    const std::string creditText = textFor(Text::credit);
     int n = static_cast<int>(titleText.size());
     int titleX = (canvasWidth - 48 * n) / 2;
     drawTitleText(titleText, titleX, 239, 8);
@@ -40,11 +36,13 @@ void drawTitle() {
     // Blinks on the clock, not on the frame count: shown while (ms / 400) is even.
     if ((milliSecs() / 400) % 2 == 0) {
         setColor(255, 255, 255);
-        drawBlockText("PREMI INVIO", 551, 346, 4);
+        const std::string prompt = textFor(Text::startPrompt);
+        drawBlockText(prompt, (canvasWidth - 24 * static_cast<int>(prompt.size())) / 2, 346, 4);
     }
 
     setColor(180, 190, 210);
-    drawBlockText("F11: SCHERMO INTERO", 569, 399, 2);
+    const std::string hint = textFor(Text::fullScreenHint);
+    drawBlockText(hint, (canvasWidth - 12 * static_cast<int>(hint.size())) / 2, 399, 2);
 
     drawOverlays();
     flip(1);
