@@ -1,6 +1,7 @@
 // The sound bank: driver choice, the 26 loads, the audio report and the effect helper.
 #include "audio/audio.h"
 
+#include <initializer_list>
 #include <iterator>
 
 #include "audio/audio_internal.h"
@@ -118,6 +119,37 @@ void playSound(Sound* sound) {
     }
     Channel channel = startChannel(sound);
     if (channel != 0) {
-        setChannelVolume(channel, effectVolume);
+        setChannelVolume(channel, effectVolume * effectsGain());
+    }
+}
+
+namespace {
+
+// Kept across freeAudio: they are the player's, not the bank's.
+float musicStepGain = 1.0f;
+float effectsStepGain = 1.0f;
+
+float stepGain(int step) {
+    float part = static_cast<float>(step < 0 ? 0 : step > 10 ? 10 : step) / 10.0f;
+    return part * part;
+}
+
+}  // namespace
+
+float musicGain() { return musicStepGain; }
+
+float effectsGain() { return effectsStepGain; }
+
+void setVolumes(int music, int effects) {
+    float musicWas = musicStepGain, effectsWas = effectsStepGain;
+    musicStepGain = stepGain(music);
+    effectsStepGain = stepGain(effects);
+    if (musicStepGain != musicWas) {
+        if (introChannel != 0) setChannelVolume(introChannel, musicStepGain);
+        if (musicChannel != 0) setChannelVolume(musicChannel, musicVolume * musicStepGain);
+    }
+    if (effectsStepGain != effectsWas) {
+        for (Channel hum : {ufoHumChannel, ovnixHumChannel})
+            if (hum != 0) setChannelVolume(hum, humVolume * effectsStepGain);
     }
 }

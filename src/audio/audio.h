@@ -47,7 +47,13 @@ void freeAudio();
 void setPlayAhead(bool on);
 // A short rumble of the pads (see rumblePads), none during a play-ahead.
 void rumble(float low, float high, int ms);
-void playSound(Sound* sound);  // fire and forget at volume 1.0; nothing when not loaded
+// The player's volumes, 0 to 10 each: music (the intro and the level music) and effects (every
+// other sound, the hums too). 10 plays as the bank mixes them, 0 is silent, each step between
+// is a gain of (step / 10) squared. Applied at once to the music and hums playing (an effect
+// already playing keeps its volume); the master gain and the output limiter come after them.
+void setVolumes(int music, int effects);
+void startIntroMusic();        // the title's music on introChannel, at the music volume
+void playSound(Sound* sound);  // fire and forget at the effects volume; nothing when not loaded
 void startLevelMusic();        // the track of musicIndex on musicChannel, or the first loaded one
 void startSuperMusic();        // super.ogg on musicChannel, when it is loaded
 void stopLevelMusic();         // stops musicChannel and empties it

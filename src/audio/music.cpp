@@ -12,11 +12,18 @@ constexpr int levelTrackCount = 4;
 void playMusic(Sound* track) {
     musicChannel = startChannel(track);
     if (musicChannel != 0) {
-        setChannelVolume(musicChannel, musicVolume);
+        setChannelVolume(musicChannel, musicVolume * musicGain());
     }
 }
 
 }  // namespace
+
+void startIntroMusic() {
+    if (introMusic == nullptr) return;
+    introChannel = startSound(introMusic);
+    // Full volume is where a sound starts: only a lower music volume is set.
+    if (introChannel != 0 && musicGain() < 1.0f) setChannelVolume(introChannel, musicGain());
+}
 
 void startLevelMusic() {
     stopAndEmpty(musicChannel);

@@ -5,6 +5,7 @@
 
 #include "assets/assets.h"
 #include "audio/audio.h"
+#include "base/texts.h"
 #include "hazards/hazards.h"
 #include "logic/logic.h"
 #include "platform/platform.h"
@@ -47,6 +48,8 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     keptOptions = loadOptions(optionsFolder());
     bool full = runChoices.fullScreen < 0 ? keptOptions.fullScreen : runChoices.fullScreen == 1;
     setSoundMuted(keptOptions.mute || runChoices.mute);
+    setVolumes(keptOptions.musicVolume, keptOptions.effectsVolume);
+    setLanguage(keptOptions.language);
 
     decodeImagesAhead();
     decodeIntroAhead();
@@ -62,7 +65,7 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     noteStartupStep("assets");
     initAudio();
     noteStartupStep("audio");
-    if (introMusic) introChannel = startSound(introMusic);
+    startIntroMusic();
     newGame();
 
     frameLoop.accumulator = 0;

@@ -7,11 +7,45 @@
 
 namespace {
 
-struct Key {
+struct Switch {
     const char* name;
     bool PlayerOptions::*field;
 };
-const Key keys[] = {{"fullscreen", &PlayerOptions::fullScreen}, {"mute", &PlayerOptions::mute}};
+const Switch switches[] = {{"fullscreen", &PlayerOptions::fullScreen}, {"mute", &PlayerOptions::mute}};
+
+struct Volume {
+    const char* name;
+    int PlayerOptions::*field;
+};
+const Volume volumes[] = {{"music", &PlayerOptions::musicVolume}, {"effects", &PlayerOptions::effectsVolume}};
+
+// One line's value for a known key; false with the reason when the key cannot take it, true
+// (nothing set) for an unknown key.
+bool parseValue(const std::string& name, const std::string& value, PlayerOptions& options, std::string& why) {
+    for (const Switch& key : switches) {
+        if (name != key.name) continue;
+        if (value != "0" && value != "1") {
+            why = name + " is neither 0 nor 1";
+            return false;
+        }
+        options.*key.field = value == "1";
+    }
+    for (const Volume& key : volumes) {
+        if (name != key.name) continue;
+        bool digits = !value.empty() && value.size() <= 2 && value.find_first_not_of("0123456789") == std::string::npos;
+        int number = digits ? std::stoi(value) : -1;
+        if (number < 0 || number > maxVolume) {
+            why = name + " is not a whole number from 0 to " + std::to_string(maxVolume);
+            return false;
+        }
+        options.*key.field = number;
+    }
+    if (name == "language" && !languageFromCode(value.c_str(), options.language)) {
+        why = "language is neither it nor en";
+        return false;
+    }
+    return true;
+}
 
 constexpr int busyRetryMs = 250;      // another copy holds the folder: try again soon
 constexpr int exitLockWaitMs = 2000;  // the last save before the game ends may wait this long
@@ -28,7 +62,12 @@ std::string optionsPath(const std::string& dir) { return dir + "/options"; }
 
 std::string formatOptions(const PlayerOptions& options) {
     std::string text;
-    for (const Key& key : keys) text += std::string(key.name) + "=" + (options.*key.field ? "1" : "0") + "\n";
+    for (const Switch& key : switches) text += std::string(key.name) + "=" + (options.*key.field ? "1" : "0") + "\n";
+    for (const Volume& key : volumes) {
+        if (options.*key.field != maxVolume)
+            text += std::string(key.name) + "=" + std::to_string(options.*key.field) + "\n";
+    }
+    if (options.language != Language::Italian) text += std::string("language=") + languageCode(options.language) + "\n";
     return text;
 }
 
@@ -52,13 +91,9 @@ bool parseOptions(const std::string& text, PlayerOptions& options, std::string& 
             return false;
         }
         std::string name = line.substr(0, equals), value = line.substr(equals + 1);
-        for (const Key& key : keys) {
-            if (name != key.name) continue;
-            if (value != "0" && value != "1") {
-                why = "line " + std::to_string(lineNumber) + ": " + name + " is neither 0 nor 1";
-                return false;
-            }
-            parsed.*key.field = value == "1";
+        if (!parseValue(name, value, parsed, why)) {
+            why = "line " + std::to_string(lineNumber) + ": " + why;
+            return false;
         }
     }
     options = parsed;

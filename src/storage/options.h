@@ -1,24 +1,37 @@
 #pragma once
-// The player's options kept between runs (full screen, mute) in a small text file of their own,
-// "options" beside the record, one key=value line each:
+// The player's options kept between runs in a small text file of their own, "options" beside
+// the record, one key=value line each:
 //
 //   fullscreen=0
 //   mute=1
+//   music=7        (0 to 10; written when not 10)
+//   effects=10     (0 to 10; written when not 10)
+//   language=en    (it or en; written when not it)
 //
+// Full screen and mute are always written; the later keys only when they differ from their
+// default, so a file of a player who never changed them stays as older versions wrote it.
 // Never in the settings file, whose format stays as it is.
 #include <string>
+
+#include "base/texts.h"
+
+constexpr int maxVolume = 10;
 
 struct PlayerOptions {
     bool fullScreen = false;
     bool mute = false;
+    int musicVolume = maxVolume;
+    int effectsVolume = maxVolume;
+    Language language = Language::Italian;
 };
 
 constexpr size_t optionsMaxBytes = 4096;  // a larger file is taken as damaged, not read
 
 std::string formatOptions(const PlayerOptions& options);
 // Blank lines are passed over and unknown keys ignored (a later version may add some); any
-// other line, or a known key with a value other than 0 or 1, makes the text damaged: false
-// with the reason in why, and options left as given.
+// other line, or a known key with a value it cannot take (a switch other than 0 or 1, a volume
+// outside 0 to 10, an unknown language), makes the text damaged: false with the reason in why,
+// and options left as given.
 bool parseOptions(const std::string& text, PlayerOptions& options, std::string& why);
 
 // The options of dir/options: the defaults when the file is missing; when it is damaged or

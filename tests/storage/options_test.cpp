@@ -145,3 +145,47 @@ TEST_F(Options, TwoCopiesWritingAtOnceKeepAValidFile) {
 }
 
 }  // namespace
+
+// The volumes and the language: what a file may hold, what makes it damaged, and a round trip.
+// A file with none of them (an older version's) reads as the defaults.
+TEST_F(Options, VolumesAndLanguageAreReadWithinTheirRange) {
+    struct Case {
+        const char* text;
+        bool valid;
+        int music, effects;
+        Language language;
+    } cases[] = {
+        {"fullscreen=0\nmute=0\n", true, 10, 10, Language::Italian},
+        {"music=0\neffects=7\nlanguage=en\n", true, 0, 7, Language::English},
+        {"music=10\nlanguage=it\n", true, 10, 10, Language::Italian},
+        {"music=03\n", true, 3, 10, Language::Italian},
+        {"music=11\n", false, 10, 10, Language::Italian},
+        {"effects=-1\n", false, 10, 10, Language::Italian},
+        {"effects=\n", false, 10, 10, Language::Italian},
+        {"music=5x\n", false, 10, 10, Language::Italian},
+        {"music=100\n", false, 10, 10, Language::Italian},
+        {"language=fr\n", false, 10, 10, Language::Italian},
+        {"language=EN\n", false, 10, 10, Language::Italian},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PlayerOptions options;
+        std::string why;
+        EXPECT_EQ(parseOptions(c.text, options, why), c.valid) << why;
+        EXPECT_EQ(options.musicVolume, c.music);
+        EXPECT_EQ(options.effectsVolume, c.effects);
+        EXPECT_EQ(options.language, c.language);
+    }
+    PlayerOptions wanted;
+    wanted.musicVolume = 4;
+    wanted.effectsVolume = 0;
+    wanted.language = Language::English;
+    ASSERT_TRUE(saveOptions(dir, wanted));
+    EXPECT_EQ(read(), "fullscreen=0\r\nmute=0\r\nmusic=4\r\neffects=0\r\nlanguage=en\r\n");
+    int lines = -1;
+    PlayerOptions back = load(lines);
+    EXPECT_EQ(lines, 0);
+    EXPECT_EQ(back.musicVolume, 4);
+    EXPECT_EQ(back.effectsVolume, 0);
+    EXPECT_EQ(back.language, Language::English);
+}
