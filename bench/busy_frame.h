@@ -31,7 +31,7 @@ inline void stageBusyFrame(float cameraShift = 0) {
         THazard& h = hazards[i];
         h = THazard{};
         h.alive = 1;
-        h.kind = i % 11;
+        h.kind = static_cast<HazardKind>(i % hazardKindCount);
         h.x = cameraX + 30.0f * static_cast<float>(i);
         h.y = 300.0f + static_cast<float>((i * 37) % 200);
         h.w = h.kind == Pit ? 150.0f : 100.0f;

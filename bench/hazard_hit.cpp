@@ -8,7 +8,7 @@
 namespace {
 
 struct KindSize {
-    int kind;
+    HazardKind kind;
     float w, h;
 };
 

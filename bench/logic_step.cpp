@@ -57,7 +57,7 @@ void restore() { runState = saved; }
 // Fills the free hazard slots with flyers, slime monsters, rocks and ghosts spread over the
 // screen and just ahead of it.
 void crowdHazards() {
-    const int kinds[] = {Ufo, Gloop, TallRock, SpaceGhost, Zok, Masso, LowRock, Tara};
+    const HazardKind kinds[] = {Ufo, Gloop, TallRock, SpaceGhost, Zok, Masso, LowRock, Tara};
     int n = 0;
     for (THazard& h : hazards) {
         if (h.alive) continue;
@@ -110,6 +110,9 @@ void crowdHazards() {
             h.drawH = 145;
             h.taraEntered = 1;
             break;
+        case Pit:
+        case Fuel:
+        case Pickup: break;  // not staged
         }
         h.y = groundY(h.x + h.w / 2) - h.drawH + 2;
         if (h.kind == Ufo || h.kind == Zok) h.y = 150;

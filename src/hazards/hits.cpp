@@ -39,7 +39,7 @@ void dropPickupMaybe(const THazard& h) {
 
 // Destroys h with its points, the flyers' and gloop's pickup drop and its sound.
 void kill(THazard& h) {
-    const HazardKind& k = kindOf(h);
+    const HazardInfo& k = kindOf(h);
     if (h.kind == Ufo) spawnBlood(h.x + h.w / 2, h.y + 12, 3, 3);
     addScore(k.points, h.x + h.w / 2, h.y - 20);
     if (k.dropsPickup) dropPickupMaybe(h);
@@ -205,7 +205,7 @@ int zokFrame(const THazard& h) { return static_cast<int>(h.phase * 0.041666668f)
 
 bool hazardHit(const THazard& h, float rx, float ry, float rw, float rh) {
     float sx = h.x - cameraX;
-    const HazardKind& k = kindOf(h);
+    const HazardInfo& k = kindOf(h);
     if (k.outline) {
         // The dragon's box is its kind's whole size; the other outlines' is the hazard's own.
         int frame = h.kind == Zok ? zokFrame(h) : 0;
@@ -231,8 +231,13 @@ bool hazardHit(const THazard& h, float rx, float ry, float rw, float rh) {
         return h.ghostHits <= 6 && overlaps(sx + 0.46f * h.w, sx + 0.92f * h.w, h.y + 0.03f * h.drawH,
                                             h.y + 0.98f * h.drawH, rx, ry, rw, rh);
     case Pickup: return overlaps(sx + 4, sx + h.w - 4, h.y + 4, h.y + h.drawH - 4, rx, ry, rw, rh);
-    default: return false;  // pits are never hit
+    case Pit: return false;  // pits are never hit
+    case LowRock:
+    case Zok:
+    case TallRock:
+    case Ufo: return false;  // traced outlines, above
     }
+    return false;
 }
 
 void shotOutcome(TShot& shot, THazard& h) {
@@ -259,7 +264,9 @@ void shotOutcome(TShot& shot, THazard& h) {
         freeHazard(h);
         break;
     case SpaceGhost: shootGhost(shot, h); break;
-    default: break;
+    case Pit:
+    case LowRock:
+    case Pickup: break;  // shots pass them (see updateShots)
     }
     if (wasAlive && !h.alive) rumble(0.35f, 0.5f, 150);  // lighter than a lost life
     shot.alive = 0;
@@ -291,7 +298,7 @@ void contactOutcome(THazard& h) {
     case TallRock:
     case Ufo:
     case Masso: break;
-    default: return;
+    case Pit: return;
     }
 
     bool rock = h.kind == LowRock || h.kind == TallRock || h.kind == Masso;
@@ -326,6 +333,9 @@ void jumpOver(THazard& h) {
     case Masso: passBonus(h, px); break;
     case Ufo: ufoJump(h, px); break;
     case Tara: taraJump(h, px); break;
-    default: break;  // no bonus for the dragon, fuel, ghost or pickups
+    case Zok:
+    case Fuel:
+    case SpaceGhost:
+    case Pickup: break;  // no bonus for the dragon, fuel, ghost or pickups
     }
 }

@@ -1,6 +1,8 @@
 // The table of hazard kinds.
 #include "hazards/kinds.h"
 
+#include <iterator>
+
 #include "assets/assets.h"
 #include "audio/audio.h"
 #include "run/run.h"
@@ -12,32 +14,177 @@ HitOutline tallRock(int) { return tallRockOutline(); }
 HitOutline saucer(int) { return saucerOutline(); }
 HitOutline ovnix(int) { return ovnixOutline(); }
 
-// Indexed by kind. The pit's width and the gloop's size are drawn at birth; pickups take the
-// size of their picture.
-const HazardKind kinds[hazardKindCount] = {
-    /* Pit */ {0, 0, 0, 0, nullptr, 100, nullptr, 0, false, nullptr},
-    /* LowRock */ {128, 128, 69, 61, lowRock, 100, &esplosioneSound, 2, false, &lowRockImage},
-    /* Zok */ {448, 448, 294, 0, zokOutline, 500, &morteNemiciSound, 0, true, &zokAnim},
-    /* Gloop */ {0, 0, 0, 0, nullptr, 300, &spaltSound, 5, true, &gloopImage},
-    /* TallRock */ {91, 91, 140, 127, tallRock, 100, &esplosioneSound, 3, false, &tallRockImage},
-    /* Ufo */ {144, 144, 110, 0, saucer, 700, &morteNemiciSound, 0, true, &ufoAnim},
-    /* Masso */ {125, 125, 128, 0, nullptr, 250, &esplosioneSound, 3, false, &massoImage},
-    /* Tara */ {58, 58, 145, 141, nullptr, 100, nullptr, 0, false, &taraAnim},
-    /* Fuel */ {55, 55, 64, 62, nullptr, 100, nullptr, 0, false, &fuelImage},
-    /* SpaceGhost */ {120, 120, 180, 163, nullptr, 100, nullptr, 0, false, &spaceGhostAnim},
-    /* Pickup */ {0, 0, 0, 0, nullptr, 100, nullptr, 0, false, &fireUpImage},
+// One row per kind, in kind order. The pit's width and the gloop's size are drawn at birth;
+// pickups take the size of their picture.
+constexpr HazardInfo kinds[] = {
+    {.kind = Pit,
+     .name = "pit",
+     .w = 0,
+     .drawW = 0,
+     .drawH = 0,
+     .groundSink = 0,
+     .outline = nullptr,
+     .points = 100,
+     .endSound = nullptr,
+     .touchDamage = 0,
+     .dropsPickup = false,
+     .picture = nullptr},
+    {.kind = LowRock,
+     .name = "low rock",
+     .w = 128,
+     .drawW = 128,
+     .drawH = 69,
+     .groundSink = 61,
+     .outline = lowRock,
+     .points = 100,
+     .endSound = &esplosioneSound,
+     .touchDamage = 2,
+     .dropsPickup = false,
+     .picture = &lowRockImage},
+    {.kind = Zok,
+     .name = "dragon",
+     .w = 448,
+     .drawW = 448,
+     .drawH = 294,
+     .groundSink = 0,
+     .outline = zokOutline,
+     .points = 500,
+     .endSound = &morteNemiciSound,
+     .touchDamage = 0,
+     .dropsPickup = true,
+     .picture = &zokAnim},
+    {.kind = Gloop,
+     .name = "slime",
+     .w = 0,
+     .drawW = 0,
+     .drawH = 0,
+     .groundSink = 0,
+     .outline = nullptr,
+     .points = 300,
+     .endSound = &spaltSound,
+     .touchDamage = 5,
+     .dropsPickup = true,
+     .picture = &gloopImage},
+    {.kind = TallRock,
+     .name = "tall rock",
+     .w = 91,
+     .drawW = 91,
+     .drawH = 140,
+     .groundSink = 127,
+     .outline = tallRock,
+     .points = 100,
+     .endSound = &esplosioneSound,
+     .touchDamage = 3,
+     .dropsPickup = false,
+     .picture = &tallRockImage},
+    {.kind = Ufo,
+     .name = "saucer",
+     .w = 144,
+     .drawW = 144,
+     .drawH = 110,
+     .groundSink = 0,
+     .outline = saucer,
+     .points = 700,
+     .endSound = &morteNemiciSound,
+     .touchDamage = 0,
+     .dropsPickup = true,
+     .picture = &ufoAnim},
+    {.kind = Masso,
+     .name = "boulder",
+     .w = 125,
+     .drawW = 125,
+     .drawH = 128,
+     .groundSink = 0,
+     .outline = nullptr,
+     .points = 250,
+     .endSound = &esplosioneSound,
+     .touchDamage = 3,
+     .dropsPickup = false,
+     .picture = &massoImage},
+    {.kind = Tara,
+     .name = "tara",
+     .w = 58,
+     .drawW = 58,
+     .drawH = 145,
+     .groundSink = 141,
+     .outline = nullptr,
+     .points = 100,
+     .endSound = nullptr,
+     .touchDamage = 0,
+     .dropsPickup = false,
+     .picture = &taraAnim},
+    {.kind = Fuel,
+     .name = "fuel",
+     .w = 55,
+     .drawW = 55,
+     .drawH = 64,
+     .groundSink = 62,
+     .outline = nullptr,
+     .points = 100,
+     .endSound = nullptr,
+     .touchDamage = 0,
+     .dropsPickup = false,
+     .picture = &fuelImage},
+    {.kind = SpaceGhost,
+     .name = "ghost",
+     .w = 120,
+     .drawW = 120,
+     .drawH = 180,
+     .groundSink = 163,
+     .outline = nullptr,
+     .points = 100,
+     .endSound = nullptr,
+     .touchDamage = 0,
+     .dropsPickup = false,
+     .picture = &spaceGhostAnim},
+    {.kind = Pickup,
+     .name = "pickup",
+     .w = 0,
+     .drawW = 0,
+     .drawH = 0,
+     .groundSink = 0,
+     .outline = nullptr,
+     .points = 100,
+     .endSound = nullptr,
+     .touchDamage = 0,
+     .dropsPickup = false,
+     .picture = &fireUpImage},
 };
-const HazardKind ovnixKind = {150, 150, 132, 0, ovnix, 700, &morteNemiciSound, 0, true, &ovnixAnim};
+static_assert(std::size(kinds) == hazardKindCount, "every hazard kind needs its row in kinds[]");
+
+constexpr bool rowsInKindOrder() {
+    for (int i = 0; i < hazardKindCount; i++)
+        if (kindIndex(kinds[i].kind) != i) return false;
+    return true;
+}
+static_assert(rowsInKindOrder(), "the rows of kinds[] stand in kind order");
+
+constexpr HazardInfo ovnixKind = {.kind = Ufo,
+                                  .name = "ovnix",
+                                  .w = 150,
+                                  .drawW = 150,
+                                  .drawH = 132,
+                                  .groundSink = 0,
+                                  .outline = ovnix,
+                                  .points = 700,
+                                  .endSound = &morteNemiciSound,
+                                  .touchDamage = 0,
+                                  .dropsPickup = true,
+                                  .picture = &ovnixAnim};
 
 }  // namespace
 
-const HazardKind& kindOf(const THazard& h) {
-    if (h.kind == Ufo && h.extraUfo == 1) return ovnixKind;
-    return h.kind >= 0 && h.kind < hazardKindCount ? kinds[h.kind] : kinds[Pit];
+const HazardInfo& kindInfo(HazardKind kind) {
+    int i = kindIndex(kind);
+    return i >= 0 && i < hazardKindCount ? kinds[i] : kinds[kindIndex(Pit)];
 }
 
+const HazardInfo& kindOf(const THazard& h) { return h.kind == Ufo && h.extraUfo == 1 ? ovnixKind : kindInfo(h.kind); }
+
+const char* kindName(HazardKind kind) { return kindInfo(kind).name; }
+
 void takeKindSize(THazard& h) {
-    const HazardKind& k = kindOf(h);
+    const HazardInfo& k = kindOf(h);
     h.w = k.w;
     h.drawW = k.drawW;
     h.drawH = k.drawH;

@@ -8,7 +8,9 @@
 struct Image;
 struct Sound;
 
-struct HazardKind {
+struct HazardInfo {
+    HazardKind kind;                   // the row's own kind (rows stand in kind order)
+    const char* name;                  // for reports: the soak, the invariants, the tests
     float w, drawW, drawH;             // size at birth; 0: worked out when it is born
     float groundSink;                  // stands on the ground, its top groundSink above it; 0: does not
     HitOutline (*outline)(int frame);  // traced hit outline; nullptr: a shape of its own
@@ -19,7 +21,9 @@ struct HazardKind {
     Image* const* picture;             // its image (a sheet for the animated ones); nullptr: none
 };
 
-const HazardKind& kindOf(const THazard& h);
+const HazardInfo& kindOf(const THazard& h);
+const HazardInfo& kindInfo(HazardKind kind);
+const char* kindName(HazardKind kind);
 
 // Gives h the size of its kind (set h.kind, and extraUfo for an ovnix, first).
 void takeKindSize(THazard& h);

@@ -179,7 +179,10 @@ void updateHazards() {
             if (h.ghostHurt > 0) h.ghostHurt = std::max(h.ghostHurt - dt, 0.0f);
             break;
         case Pickup: movePickup(h); break;
-        default: break;  // pits, rocks and fuel stand still
+        case Pit:
+        case LowRock:
+        case TallRock:
+        case Fuel: break;  // they stand still
         }
         if (h.x + h.w < cameraX - 100) freeHazard(h);
         if (h.alive && h.kind == Pit) {

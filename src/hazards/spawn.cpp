@@ -179,7 +179,7 @@ void spawnMainHazard(int i, int c, int b, int f, int g, bool ghostSlot) {
     h.drops = 0;
     h.dropDelay = 0;
     h.airHits = 0;
-    h.kind = i >= 200 ? hashA(i, 3) % 6 : (f + 2 * g) % 6;
+    h.kind = static_cast<HazardKind>(i >= 200 ? hashA(i, 3) % 6 : (f + 2 * g) % 6);  // Pit to Ufo
 
     if ((f == 2 || f == 3) && g == 0) {
         makeMasso(h, c, f, b);
@@ -208,7 +208,11 @@ void spawnMainHazard(int i, int c, int b, int f, int g, bool ghostSlot) {
     case Gloop: makeGloop(h); break;
     case TallRock: makeTallRock(h); break;
     case Ufo: makeUfo(h, c, b); break;
-    default: break;
+    case Masso:
+    case Tara:
+    case Fuel:
+    case SpaceGhost:
+    case Pickup: break;  // never drawn for a slot here
     }
 }
 

@@ -272,7 +272,6 @@ void drawHazards() {
         case Fuel: drawFuel(h, sx); break;
         case SpaceGhost: drawSpaceGhost(h, sx); break;
         case Pickup: drawPickup(h, sx); break;
-        default: break;
         }
     }
 }

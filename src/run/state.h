@@ -72,10 +72,29 @@ struct TBloodParticle {
     int slimeColor = 0;
 };
 
+// Hazard kinds (THazard::kind). A switch over a kind has no default, so that the build lists
+// every switch a new kind must join; a new kind also needs its row in hazards/kinds.cpp.
+enum class HazardKind : int {
+    Pit = 0,
+    LowRock = 1,
+    Zok = 2,
+    Gloop = 3,
+    TallRock = 4,
+    Ufo = 5,
+    Masso = 6,
+    Tara = 7,
+    Fuel = 8,
+    SpaceGhost = 9,
+    Pickup = 10,  // the last kind: a new kind goes before it
+};
+using enum HazardKind;
+constexpr int hazardKindCount = static_cast<int>(Pickup) + 1;
+constexpr int kindIndex(HazardKind kind) { return static_cast<int>(kind); }
+
 struct THazard {
     float x = 0;
     float w = 0;
-    int kind = 0;
+    HazardKind kind = Pit;
     float y = 0;
     int alive = 0;
     float phase = 0;
@@ -126,22 +145,6 @@ struct TShot {
     float travelled = 0, exploLife = 0, exploX = 0, exploY = 0, exploVX = 0;
     float x = 0, y = 0, vx = 0, vy = 0;
     int alive = 0, kind = 0;
-};
-
-// Hazard kinds (THazard::kind).
-enum : int {
-    Pit = 0,
-    LowRock = 1,
-    Zok = 2,
-    Gloop = 3,
-    TallRock = 4,
-    Ufo = 5,
-    Masso = 6,
-    Tara = 7,
-    Fuel = 8,
-    SpaceGhost = 9,
-    Pickup = 10,
-    hazardKindCount,  // a new kind goes before this, with its row in hazards/kinds.cpp
 };
 
 // Pool sizes: hard limits, never resized.

@@ -19,8 +19,13 @@ bool mustJump(const THazard& h) {
     case TallRock:
     case Masso: return true;
     case SpaceGhost: return h.ghostHits <= 6;
-    default: return false;
+    case Zok:
+    case Ufo:
+    case Tara:
+    case Fuel:
+    case Pickup: return false;
     }
+    return false;
 }
 
 }  // namespace
@@ -34,8 +39,13 @@ bool shootable(const THazard& h) {
     case TallRock:
     case Masso: return true;
     case SpaceGhost: return h.ghostHits <= 6;
-    default: return false;
+    case Pit:
+    case LowRock:
+    case Tara:
+    case Fuel:
+    case Pickup: return false;
     }
+    return false;
 }
 
 bool autoplayScreenKeys(Autoplayer& ap, AutoplayKeys& keys) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "hazards/kinds.h"
 #include "run/state.h"
 
 namespace {
@@ -52,20 +53,22 @@ bool checkInvariants(InvariantWatch& w, std::string& why) {
     for (int i = 0; i < hazardCount; i++) {
         const THazard& h = hazards[i];
         if (!h.alive) continue;
+        if (kindIndex(h.kind) < 0 || kindIndex(h.kind) >= hazardKindCount) {
+            why = at("hazards", i, "kind") + " out of range";
+            return false;
+        }
+        // The kind's name in what follows: "hazards[3] (dragon).jumpState".
+        const std::string name = "hazards[" + std::to_string(i) + "] (" + kindName(h.kind) + ").";
         const float f[] = {h.x,     h.w,     h.y,         h.phase,        h.baseY,          h.flightPhase,
                            h.drawW, h.drawH, h.rollSpeed, h.bounceHeight, h.bounceVelocity, h.ghostHurt};
         for (float v : f) {
             if (!finite(v)) {
-                why = at("hazards", i, "a field") + " is not finite";
+                why = name + "a field is not finite";
                 return false;
             }
         }
-        if (h.kind < Pit || h.kind > Pickup) {
-            why = at("hazards", i, "kind") + " out of range";
-            return false;
-        }
         if (h.jumpState < JumpSpoiled || h.jumpState > JumpScored) {
-            why = at("hazards", i, "jumpState") + " out of range";
+            why = name + "jumpState out of range";
             return false;
         }
     }

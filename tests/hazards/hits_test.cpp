@@ -1,7 +1,9 @@
 // Hit shapes, the outcomes of shots and touches, and the jump-over and pass bonuses.
+#include <iterator>
 #include <vector>
 
 #include "hazard_fixture.h"
+#include "hazards/kinds.h"
 
 namespace {
 
@@ -11,7 +13,7 @@ TEST_F(HitTest, ShapeEdges) {
     cameraX = 1000;  // shapes are tested on the screen: sx = x - 1000
     struct Case {
         const char* name;
-        int kind;
+        HazardKind kind;
         float w, h;
         float rx, ry, rw, rh;  // relative to the hazard's screen top-left
         bool hit;
@@ -97,7 +99,7 @@ TEST_F(HitTest, BoulderCircle) {
 struct OutcomeCase {
     const char* name = "";
     bool contact = false;  // contactOutcome, else shotOutcome
-    int kind = 0;
+    HazardKind kind = Pit;
     int extraUfo = 0;
     int shotKind = 0;  // 2: rocket
     int powered = 0;
@@ -107,8 +109,8 @@ struct OutcomeCase {
     int energyBefore = 5;
     // Expected:
     int alive = 1;
-    int kindAfter = -1;  // -1: unchanged
-    int hitsAfter = -1;  // -1: not checked
+    HazardKind kindAfter = Pit;  // Pit: unchanged
+    int hitsAfter = -1;          // -1: not checked
     int scoreAfter = 0;
     int energyAfter = 5;
     int debris = 0;  // pieces thrown
@@ -125,8 +127,12 @@ int& hitCounter(THazard& h) {
     case LowRock:
     case Masso: return h.rockHits;
     case SpaceGhost: return h.ghostHits;
-    default: return h.taraTouched;
+    case Pit:
+    case Tara:
+    case Fuel:
+    case Pickup: return h.taraTouched;
     }
+    return h.taraTouched;
 }
 
 TEST_F(HitTest, ShotAndContactOutcomes) {
@@ -210,7 +216,7 @@ TEST_F(HitTest, ShotAndContactOutcomes) {
             shotOutcome(s, h);
 
         EXPECT_EQ(h.alive, c.alive) << c.name;
-        EXPECT_EQ(h.kind, c.kindAfter < 0 ? c.kind : c.kindAfter) << c.name;
+        EXPECT_EQ(h.kind, c.kindAfter == Pit ? c.kind : c.kindAfter) << c.name;
         if (c.hitsAfter >= 0 && h.kind == c.kind) {
             EXPECT_EQ(hitCounter(h), c.hitsAfter) << c.name;
         }
@@ -225,6 +231,58 @@ TEST_F(HitTest, ShotAndContactOutcomes) {
             EXPECT_EQ(h.jumpState, -1) << c.name;
         } else {
             EXPECT_EQ(s.alive, 0) << c.name;
+        }
+    }
+}
+
+// Every kind once: a box over its whole picture, one plain shot, one touch. The table has a row
+// per kind, so a kind added without deciding these does not build.
+TEST_F(HitTest, EveryKindsHitShotAndTouch) {
+    struct Row {
+        HazardKind kind;
+        bool hit;         // a box over the whole hazard hits it
+        bool shotAlive;   // alive after one plain shot (shots pass pits, low rocks and pickups)
+        bool touchAlive;  // alive after a touch
+        int touchEnergy;  // the player's energy after a touch, from 4
+    };
+    constexpr Row rows[] = {
+        {.kind = Pit, .hit = false, .shotAlive = true, .touchAlive = true, .touchEnergy = 4},
+        {.kind = LowRock, .hit = true, .shotAlive = true, .touchAlive = false, .touchEnergy = 2},
+        {.kind = Zok, .hit = true, .shotAlive = true, .touchAlive = false, .touchEnergy = 0},
+        {.kind = Gloop, .hit = true, .shotAlive = true, .touchAlive = false, .touchEnergy = 0},
+        {.kind = TallRock, .hit = true, .shotAlive = true, .touchAlive = false, .touchEnergy = 1},
+        {.kind = Ufo, .hit = true, .shotAlive = true, .touchAlive = false, .touchEnergy = 0},
+        {.kind = Masso, .hit = true, .shotAlive = true, .touchAlive = false, .touchEnergy = 1},
+        {.kind = Tara, .hit = true, .shotAlive = false, .touchAlive = true, .touchEnergy = 5},
+        {.kind = Fuel, .hit = true, .shotAlive = false, .touchAlive = false, .touchEnergy = 4},
+        {.kind = SpaceGhost, .hit = true, .shotAlive = true, .touchAlive = true, .touchEnergy = 0},
+        {.kind = Pickup, .hit = true, .shotAlive = true, .touchAlive = false, .touchEnergy = 5},
+    };
+    static_assert(std::size(rows) == hazardKindCount, "a row for every hazard kind");
+    for (int i = 0; i < hazardKindCount; i++) {
+        const Row& row = rows[i];
+        ASSERT_EQ(kindIndex(row.kind), i) << "rows in kind order";
+        const char* name = kindName(row.kind);
+        for (bool touch : {false, true}) {
+            resetHazardWorld();
+            rocketsOn = 1;  // no pickup drops
+            energy = 4;
+            const HazardInfo& info = kindInfo(row.kind);
+            float w = info.w > 0 ? info.w : 100, h = info.drawH > 0 ? info.drawH : 120;
+            THazard& hz = placeHazard(0, row.kind, 1000, 300, w, h);
+            hz.taraEntered = 1;
+            hz.tallRockRequiredHits = 2;
+            if (!touch) {
+                EXPECT_EQ(hazardHit(hz, 1000 - cameraX - 10, 290, w + 20, h + 20), row.hit) << name;
+                TShot s;
+                s.alive = 1;
+                shotOutcome(s, hz);
+                EXPECT_EQ(hz.alive != 0, row.shotAlive) << name << ", shot";
+            } else {
+                contactOutcome(hz);
+                EXPECT_EQ(hz.alive != 0, row.touchAlive) << name << ", touch";
+                EXPECT_EQ(energy, row.touchEnergy) << name << ", touch";
+            }
         }
     }
 }
@@ -263,7 +321,7 @@ TEST_F(HitTest, OutcomeSideEffects) {
 TEST_F(HitTest, KillDropsAPickup) {
     struct Case {
         const char* name;
-        int kind;
+        HazardKind kind;
         int rockets, guaranteed;
         bool drop;
     };
@@ -326,7 +384,7 @@ struct JumpStep {
 
 struct JumpCase {
     const char* name;
-    int kind;
+    HazardKind kind;
     float x, y, w;
     std::vector<JumpStep> steps;
     int score;

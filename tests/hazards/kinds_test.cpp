@@ -29,15 +29,16 @@ bool pictureSize(Image* const* handle, int& width, int& height) {
 }
 
 TEST(HazardKinds, FixedSizesAreThePicturesSizes) {
-    for (int kind = 0; kind < hazardKindCount; kind++) {
+    for (int i = 0; i < hazardKindCount; i++) {
+        const HazardKind kind = static_cast<HazardKind>(i);
         for (int extraUfo : {0, 1}) {
             if (extraUfo && kind != Ufo) continue;
             THazard h;
             h.kind = kind;
             h.extraUfo = extraUfo;
-            const HazardKind& k = kindOf(h);
+            const HazardInfo& k = kindOf(h);
             if (k.w == 0 || !k.picture) continue;  // sized at birth
-            std::string name = "kind " + std::to_string(kind) + (extraUfo ? " (ovnix)" : "");
+            std::string name = std::string(kindName(kind)) + (extraUfo ? " (ovnix)" : "");
             int width = 0, height = 0;
             ASSERT_TRUE(pictureSize(k.picture, width, height)) << name;
             EXPECT_EQ(k.drawW, width) << name;

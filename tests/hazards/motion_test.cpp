@@ -154,7 +154,8 @@ TEST_F(MotionTest, WhichSaucersAreOnScreen) {
     struct Case {
         const char* what;
         float x;
-        int extraUfo, alive, kind;
+        int extraUfo, alive;
+        HazardKind kind;
         bool ufo, ovnix;
     } cases[] = {
         {"ufo in view", camera + 600, 0, 1, Ufo, true, false},

@@ -17,7 +17,7 @@ protected:
     static void spawnSlot(int i) { spawnSlot(i, spawnSlotX(i)); }
 
     // The first slot from `from` on whose main hazard is of the given kind, spawned alone.
-    static int findSlot(int kind, int from) {
+    static int findSlot(HazardKind kind, int from) {
         for (int i = from; i < from + 200; i++) {
             resetHazardWorld();
             spawnSlot(i);
@@ -33,7 +33,8 @@ TEST_F(SpawnTest, LevelOneMainHazardsBySlot) {
     EXPECT_EQ(nextSpawnX, spawnSlotX(50));
 
     struct Slot {
-        int routeKey, kind;
+        int routeKey;
+        HazardKind kind;
     };
     const std::vector<Slot> expected = {{3, Pit},  {9, Tara}, {12, Masso},   {17, Masso}, {24, TallRock},
                                         {28, Ufo}, {34, Pit}, {37, LowRock}, {42, Tara},  {49, Gloop}};
@@ -189,7 +190,7 @@ TEST_F(SpawnTest, NoPitsOnOrNearTheRaisedStretch) {
     struct Case {
         int slot;
         float x;
-        int kind;
+        HazardKind kind;
     };
     const Case cases[] = {
         {3, 4699, Pit},
@@ -261,7 +262,7 @@ TEST_F(SpawnTest, FuelConditions) {
         int level, energy, lastFuel;
         float playerWorldX;
         float blockerX;  // a low rock on the track; 0: none
-        int blockerKind;
+        HazardKind blockerKind;
         float expectX;  // 0: no fuel
     };
     const Case cases[] = {
@@ -348,7 +349,7 @@ TEST_F(SpawnTest, BornIntoUsedSlotsWithNothingLeftOver) {
         resetHazardWorld();
         b.born();  // finds the slot's number on a clean pool first
         ASSERT_EQ(hazards[0].alive, 1) << b.name;
-        const int kind = hazards[0].kind;
+        const HazardKind kind = hazards[0].kind;
         resetHazardWorld();
         for (THazard& h : hazards) h = used;
         b.born();

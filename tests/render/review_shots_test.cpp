@@ -44,7 +44,7 @@ protected:
 };
 
 // A hazard at a screen x; a tara placed this way has already come on.
-THazard& place(int slot, int kind, float screenX, float y, float w, float drawW, float drawH) {
+THazard& place(int slot, HazardKind kind, float screenX, float y, float w, float drawW, float drawH) {
     THazard& h = placeHazard(slot, kind, cameraX + screenX, y, w, drawW, drawH);
     h.taraEntered = 1;
     return h;

@@ -160,7 +160,7 @@ TEST_F(WorldTest, HintArrows) {
 TEST_F(WorldTest, HazardStandInsWithoutImages) {
     struct Case {
         const char* what;
-        int kind;
+        HazardKind kind;
         float w, drawW, drawH;
         int probeX, probeY;  // relative to the hazard's screen position (100, 100)
         Rgb colour;
@@ -189,10 +189,10 @@ TEST_F(WorldTest, HazardStandInsWithoutImages) {
         EXPECT_PIXEL(100 + c.probeX, 100 + c.probeY, c.colour.r, c.colour.g, c.colour.b);
     }
     // Tara and the space ghost have no stand-in.
-    for (int kind : {Tara, SpaceGhost}) {
+    for (HazardKind kind : {Tara, SpaceGhost}) {
         resetRunState();
         placeHazard(0, kind, 100, 100, 60, 60, 145);
-        EXPECT_EQ(primitivesOf(drawHazards), 0) << kind;
+        EXPECT_EQ(primitivesOf(drawHazards), 0) << kindIndex(kind);
     }
 }
 

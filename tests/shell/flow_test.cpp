@@ -65,7 +65,7 @@ TEST(Flow, NewGameResetsTheRunButNotTheRecord) {
     EXPECT_EQ(thrownPickup, nullptr);
     EXPECT_EQ(blastLife[7], 0.0f);
     EXPECT_EQ(hazards[5].alive, 0);
-    EXPECT_EQ(hazards[5].kind, 0);
+    EXPECT_EQ(hazards[5].kind, Pit);
     EXPECT_EQ(poops[2].alive, 0);
     EXPECT_EQ(shots[63].exploLife, 0.0f);
     EXPECT_EQ(bloodParticles[1000].life, 0.0f);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "hazards/kinds.h"
 #include "platform/platform.h"
 #include "run/state.h"
 #include "scratch_dir.h"
@@ -29,11 +30,9 @@ struct SoakReport {
 
 // The hazard kinds of a mask, by name, for the soak's report.
 inline std::string kindNames(unsigned mask) {
-    static const char* const names[] = {"pit",     "low rock", "dragon", "slime", "tall rock", "saucer",
-                                        "boulder", "base",     "fuel",   "ghost", "pickup"};
     std::string out;
     for (int k = 0; k < hazardKindCount; k++)
-        if (mask & (1u << k)) out += (out.empty() ? "" : ", ") + std::string(names[k]);
+        if (mask & (1u << k)) out += (out.empty() ? "" : ", ") + std::string(kindName(static_cast<HazardKind>(k)));
     return out.empty() ? "none" : out;
 }
 
@@ -90,7 +89,8 @@ inline SoakReport soakRun(int seed, int seconds, double keyNoise, int drawEvery,
         if (level > r.bestLevel) r.bestLevel = level;
         if (score > r.bestScore) r.bestScore = score;
         for (const THazard& h : hazards)
-            if (h.alive && h.kind >= 0 && h.kind < hazardKindCount) r.kindsMet |= 1u << h.kind;
+            if (h.alive && kindIndex(h.kind) >= 0 && kindIndex(h.kind) < hazardKindCount)
+                r.kindsMet |= 1u << kindIndex(h.kind);
         r.frames = static_cast<int>(f + 1);
         std::string why;
         if (!checkInvariants(watch, why)) {
