@@ -653,7 +653,10 @@ int run(int argc, char** argv) {
         return 0;
     }
 
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, noteStop);
+    for (int signal : {SIGTERM, SIGINT}) std::signal(signal, noteStop);
+#ifdef SIGHUP
+    std::signal(SIGHUP, noteStop);  // not on Windows
+#endif
     bool temporaryDir = options.appDir.empty();
     if (temporaryDir) {
         std::error_code error;
