@@ -14,8 +14,8 @@
 #     the shortcut and the entry and leaves the record, which a reinstalled game finds; on a
 #     display scaled to 150 % the window still fits the screen (screenshot);
 #  2. the headless runner keeps a record across runs (the settings file replaced in place, a
-#     killed copy's temporary file removed), keeps it in %APPDATA%\Fangorama when the settings
-#     file cannot be read, and two copies saving in one folder at once keep the higher record;
+#     killed copy's temporary file removed), keeps none outside its --appdir when the settings
+#     file cannot be read (the player's %APPDATA%\Fangorama untouched), and two copies saving in one folder at once keep the higher record;
 #  2b. --record and --replay under every form of a Windows path (a bare name, .\, a drive with
 #     \ or /, both mixed, the \\?\ prefix, a drive with no separator), from a folder named with
 #     spaces and letters beyond ASCII;
@@ -313,16 +313,19 @@ saved=$(record "$work/appdir/settings") || die "bad settings file after the runn
 compgen -G "$work/appdir/.settings-*" >/dev/null && die "a temporary record file was left behind"
 note "runner: record $best replaced the old settings file"
 
-# A settings "file" that cannot be read (a folder) is left alone; the record goes to
-# %APPDATA%\Fangorama.
+# A settings "file" that cannot be read (a folder) is left alone, and the runner, a tool, keeps
+# no record anywhere else: the player's %APPDATA%\Fangorama is never touched.
+player_record() {
+    { find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Fangorama/settings' -exec cat {} + 2>/dev/null || true; } | md5sum
+}
 mkdir -p "$work/odd/settings"
+before=$(player_record)
 wine "$game/fangorama-sim.exe" --seed 22 --autoplay --frames 3600 --no-draw --appdir "$(winpath "$work/odd")" \
     >"$out/odd.json" 2>"$out/odd.log" || die "fangorama-sim.exe failed on an unreadable settings file: $(cat "$out/odd.log")"
-appdata=$(find "$WINEPREFIX/drive_c/users" -path '*/AppData/Roaming/Fangorama/settings' | head -n1)
-[ -n "$appdata" ] || die "no record in %APPDATA%\\Fangorama: $(cat "$out/odd.log")"
+[ "$(player_record)" = "$before" ] || die "the runner wrote the player's record in %APPDATA%\\Fangorama: $(cat "$out/odd.log")"
 [ -d "$work/odd/settings" ] || die "the unreadable settings folder was not left alone"
-grep -q 'AppData/Roaming/Fangorama' "$out/odd.log" || die "no word of the record's new folder: $(cat "$out/odd.log")"
-note "unreadable settings left alone, record $(record "$appdata") kept in %APPDATA%\\Fangorama: $(tr -d '\r' <"$out/odd.log" | head -n1)"
+grep -q 'no new record can be kept' "$out/odd.log" || die "no word that no record is kept: $(cat "$out/odd.log")"
+note "unreadable settings left alone, %APPDATA%\\Fangorama untouched: $(tr -d '\r' <"$out/odd.log" | head -n1)"
 
 # Two copies saving in one folder at once: the folder lock keeps them apart and the higher
 # record stays.
