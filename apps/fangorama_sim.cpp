@@ -242,7 +242,12 @@ bool regularFileOption(const char* option, const std::string& path, bool mayBeMi
     case PathKind::Regular: return true;
     case PathKind::Missing: {
         if (!mayBeMissing) return fail(std::string(option) + ": cannot read '" + path + "': no such file");
+#ifdef _WIN32
+        // std::filesystem would read the narrow path in the local code page, not as UTF-8.
+        const std::string folder = splitPath(path, true).folder;
+#else
         const std::string folder = std::filesystem::path(path).parent_path().string();
+#endif
         switch (pathKind(folder)) {
         case PathKind::Folder: return true;
         case PathKind::Missing: return fail(std::string(option) + ": cannot write '" + path + "': no folder " + folder);
