@@ -63,6 +63,15 @@ protected:
 
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
+    // One frame pass 16 ms after now (moved on); its wall time in milliseconds.
+    static double timedPass(int& now) {
+        now = clockAdd(now, 16);
+        headlessSetTime(now);
+        auto begin = std::chrono::steady_clock::now();
+        framePass();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    }
+
     void put(const std::string& name, const Bytes& bytes) const {
         std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -395,13 +404,7 @@ TEST_F(Storage, AHeldFolderLockNeverHoldsUpAFrameAndTheRecordIsSavedOnceItIsFree
     ASSERT_TRUE(startUp(Backend::Headless, 3)) << platformError();
     headlessSetDrawing(false);
     int now = milliSecs();
-    auto pass = [&] {
-        now = clockAdd(now, 16);
-        headlessSetTime(now);
-        auto begin = std::chrono::steady_clock::now();
-        framePass();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    };
+    auto pass = [&] { return timedPass(now); };
     headlessKey(KeyEnter, true);
     headlessKey(KeyEnter, false);
     pass();
@@ -440,13 +443,7 @@ TEST_F(Storage, OptionsChangedWhileTheFolderIsHeldAreSavedWithoutAStall) {
     ASSERT_TRUE(startUp(Backend::Headless, 3)) << platformError();
     headlessSetDrawing(false);
     int now = milliSecs();
-    auto pass = [&] {
-        now = clockAdd(now, 16);
-        headlessSetTime(now);
-        auto begin = std::chrono::steady_clock::now();
-        framePass();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
-    };
+    auto pass = [&] { return timedPass(now); };
     auto press = [](int key) {
         headlessKey(key, true);
         headlessKey(key, false);
