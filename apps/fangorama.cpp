@@ -3,12 +3,22 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "sim/attract.h"
 #include "sim/replay.h"
+#include "sim/watch.h"
+
+#ifdef __EMSCRIPTEN__
+const FgEmbeddedEntry* const demoTable = nullptr;  // the page keeps its first download small
+#else
+extern "C" const FgEmbeddedEntry fg_table_demos[];
+const FgEmbeddedEntry* const demoTable = fg_table_demos;
+#endif
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -62,21 +72,42 @@ int fail(int status, const std::string& line) {
     return status;
 }
 
+#ifndef __EMSCRIPTEN__
+// Watches a replay with the game's files in a scratch folder: the run starts from no record, as
+// in the runner, and nothing of the player's is written.
+int watch(const std::string& replayPath, int pauseAt) {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) base = "/tmp";
+    std::string scratch = makeTempDir(base.generic_string(), "fangorama-watch");
+    if (scratch.empty()) {
+        return fail(1, "cannot create a temporary folder in " + base.generic_string() + ": " + fileError());
+    }
+    appDirOverride = scratch;
+    int status = watchReplay(replayPath, pauseAt);
+    std::filesystem::remove_all(scratch, error);
+    return status;
+}
+#endif
+
 int run(int argc, char** argv) {
     std::string recordPath;
+    std::string replayPath;
+    int pauseAt = -1;
     int seed = 0;
     bool seeded = false;
     for (int i = 1; i < argc; i++) {
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             std::printf(
                 "usage: fangorama [--help] [--version] [--fullscreen | --windowed] [--mute]\n"
-                "                 [--seed N] [--record FILE]\n\n"
+                "                 [--seed N] [--record FILE] [--replay FILE]\n\n"
                 "Rororu rides his beast along an endless track.\n"
                 "Keys: Up jump, Space throw mud / continue, Left and Right hold back or push,\n"
-                "Enter start, P or Pause pause, M mute, F11 or Alt+Enter full screen,\n"
+                "Enter start, D the day's run (the same seed for every player today),\n"
+                "P or Pause pause, M mute, F11 or Alt+Enter full screen,\n"
                 "Escape quit.\n"
                 "Gamepads work too: D-pad or left stick move, A jump, X or B throw mud /\n"
-                "continue, Start start or pause, Back held for a second quit.\n"
+                "continue, Start start or pause, Y the day's run, Back held for a second quit.\n"
                 "The game also pauses while its window has no focus. Full screen and mute are\n"
                 "remembered in the file 'options' beside the high score.\n\n"
                 "  --fullscreen    start in full screen this time (the options stay as they are)\n"
@@ -86,7 +117,12 @@ int run(int argc, char** argv) {
                 "                  the scenery and the game match fangorama-sim --seed N\n"
                 "  --record FILE   record every key and the clock of every frame; the replay\n"
                 "                  is written to FILE when the game quits and plays back with\n"
-                "                  fangorama-sim --replay FILE\n");
+                "                  fangorama-sim --replay FILE; the day's run (D on the title)\n"
+                "                  starts the recording again, so the file replays that run\n"
+                "  --replay FILE   watch a replay in the window: the same run and pictures as\n"
+                "                  fangorama-sim --replay FILE. Space pauses, 1, 2 and 4 set\n"
+                "                  the speed, Escape quits; the high score is left alone\n"
+                "  --pause-at N    with --replay: stop at frame N, paused (for bug reports)\n");
             return 0;
         }
         if (!std::strcmp(argv[i], "--version")) {
@@ -112,6 +148,23 @@ int run(int argc, char** argv) {
             i++;
             continue;
         }
+        if (!std::strcmp(argv[i], "--replay")) {
+            if (i + 1 >= argc || !argv[i + 1][0]) {
+                return fail(2, "--replay needs a file name (try --help)");
+            }
+            replayPath = absolutePath(argv[++i]);
+            continue;
+        }
+        if (!std::strcmp(argv[i], "--pause-at")) {
+            char* end = nullptr;
+            long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : 0;
+            if (i + 1 >= argc || !argv[i + 1][0] || *end || value < 0 || value > 2147483647L) {
+                return fail(2, "--pause-at needs a frame number from 0 to 2147483647");
+            }
+            pauseAt = static_cast<int>(value);
+            i++;
+            continue;
+        }
         if (!std::strcmp(argv[i], "--record")) {
             if (i + 1 >= argc || !argv[i + 1][0]) {
                 return fail(2, "--record needs a file name (try --help)");
@@ -130,7 +183,28 @@ int run(int argc, char** argv) {
         }
         return fail(2, std::string("unknown option '") + argv[i] + "' (try --help)");
     }
-    const bool recording = !recordPath.empty();
+    if (!replayPath.empty()) {
+        if (!recordPath.empty() || seeded) {
+            return fail(2, "--replay plays the replay's own run: --seed and --record do not go with it");
+        }
+        PathKind kind = pathKind(replayPath);
+        if (kind != PathKind::Regular) {
+            return fail(2, "--replay: '" + replayPath + "' " +
+                               (kind == PathKind::Missing  ? "does not exist"
+                                : kind == PathKind::Folder ? "is a directory, not a file"
+                                                           : "is not a regular file"));
+        }
+#ifdef __EMSCRIPTEN__
+        return 2;  // the page watches through its own loop
+#else
+        return watch(replayPath, pauseAt);
+#endif
+    }
+    if (pauseAt >= 0) {
+        return fail(2, "--pause-at goes with --replay");
+    }
+    bool recording = !recordPath.empty();
+    int status = 0;
     // The record is written as the game goes, into a temporary renamed over the name at quit.
     ReplayWriter record;
     int recordSeed = 0;
@@ -164,23 +238,44 @@ int run(int argc, char** argv) {
         writeReplayHeader(record, recordSeed, frameLoop.lastTime);
         platformSetFrameInput(true, collectEvent);
     }
+    dailyRunStartUp();
+    // A recording keeps one run from its start: the title does not play demos meanwhile.
+    attractStartUp(recording ? nullptr : demoTable);
     bool firstPass = true;
     while (true) {
+        bool going = true;
+        if (attractPass(going)) {
+            if (!going) break;
+            continue;
+        }
         if (recording) {
             passEvents.clear();
             platformBeginFrame();
-            writeReplayFrame(record, {milliSecs(), passEvents});
         }
+        if (dailyRunKeys() && recording) {
+            // The day's run replays from its own seed: the recording starts again here.
+            std::string error;
+            abandonReplayWriter(record);
+            if (openReplayWriter(record, recordPath, error)) {
+                writeReplayHeader(record, dailyRun.seed, frameLoop.lastTime);
+            } else {
+                status = fail(1, error);
+                recording = false;
+                platformSetFrameInput(false, nullptr);
+            }
+        }
+        if (recording) writeReplayFrame(record, {milliSecs(), passEvents});
         if (!framePass()) break;
+        dailyRunAfterPass();
         if (firstPass) {
             noteStartupStep("first frame");
             reportStartupSteps();
             firstPass = false;
         }
     }
+    dailyRunQuit();
     if (recording) platformSetFrameInput(false, nullptr);
     platformShutdown();
-    int status = 0;
     if (frameLoop.displayLost) {
         status = fail(1, "the display could not be reopened after a mode switch");
     }

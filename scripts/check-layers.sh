@@ -15,6 +15,7 @@ allowed=(
     "src/base/maths.cpp:<emmintrin\.h>"                                   # the compiler's SSE2 intrinsics, no system call
     "apps/fangorama_sim.cpp:std::filesystem|<filesystem>|SDL_VIDEODRIVER" # paths and a scratch folder; help text
     "apps/fangorama.cpp:<emscripten\.h>"                                  # the browser runs the game's loop itself
+    "apps/fangorama.cpp:std::filesystem|<filesystem>"                     # a scratch folder for a watched replay
 )
 
 rules=(

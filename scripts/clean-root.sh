@@ -265,7 +265,8 @@ GAME_PID=$!
 wait_for_window "$GAME_PID" 60 || die "the installed game opened no window: $(tail -n 20 "$out/package-game.log")"
 sleep 1 # the first frames
 screenshot "$out/package-title.png" || die "the installed game's title is black"
-/usr/bin/python3 "$SCRIPTS_DIR/lib/fangtest.py" compare "$out/package-title.png" \
+# The game's title carries the board's note at the top right, which the runner does not draw.
+/usr/bin/python3 "$SCRIPTS_DIR/lib/fangtest.py" compare "$out/package-title.png" --mask 860,48,506,72 \
     "$out/native-title-on.png" "$out/native-title-off.png" | sed "s|$out/||g; s/^/$SCRIPT: title: /" ||
     die "the installed game's title is not the runner's"
 # A short game: Enter starts it, pushing right scores a point every few steps, Escape quits

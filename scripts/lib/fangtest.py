@@ -6,7 +6,8 @@ scripts/web_test.py and bench/launch.py, and run by the shell scripts:
     fangtest.py png DUMP.xwd OUT.png          exits 1 when under 1% of the pixels are lit
     fangtest.py record SETTINGS [--set N]     prints the record the file holds (writes N first)
     fangtest.py compare SHOT.png REF.png...   pixels off against the closest reference;
-                                              exits 1 over --max-off (default 200)
+                                              exits 1 over --max-off (default 200); each
+                                              --mask X,Y,W,H box is left out of both
 
 png and record need nothing beyond Python's standard library; compare needs PIL.
 """
@@ -136,6 +137,7 @@ def main():
     cmp.add_argument("shot")
     cmp.add_argument("references", nargs="+")
     cmp.add_argument("--max-off", type=int, default=200)
+    cmp.add_argument("--mask", action="append", default=[], metavar="X,Y,W,H")
     args = parser.parse_args()
 
     if args.command == "png":
@@ -154,11 +156,24 @@ def main():
         except (OSError, ValueError) as error:
             sys.exit("fangtest: %s: %s" % (args.settings, error))
         return
-    from PIL import Image
-    shot = Image.open(args.shot).convert("RGB")
+    from PIL import Image, ImageDraw
+    try:
+        masks = [tuple(int(v) for v in m.split(",")) for m in args.mask]
+        if any(len(m) != 4 for m in masks):
+            raise ValueError
+    except ValueError:
+        sys.exit("fangtest: --mask takes X,Y,W,H")
+
+    def masked(image):  # the boxes drawn black in both pictures
+        draw = ImageDraw.Draw(image)
+        for x, y, w, h in masks:
+            draw.rectangle([x, y, x + w - 1, y + h - 1], fill=(0, 0, 0))
+        return image
+
+    shot = masked(Image.open(args.shot).convert("RGB"))
     results = []
     for path in args.references:
-        reference = Image.open(path).convert("RGB")
+        reference = masked(Image.open(path).convert("RGB"))
         if reference.size != shot.size:
             sys.exit("fangtest: %s is %dx%d, %s is %dx%d" % ((args.shot,) + shot.size + (path,) + reference.size))
         results.append(compare(shot, reference) + (path,))

@@ -34,9 +34,10 @@ unsigned pausedTotal = 0;
 // start near 0 at every launch, and the game seeds its random numbers from this clock. The sum
 // wraps like any clock reading.
 int desktopOrigin = 0;
+bool playback = false;
 
 unsigned rawClock() {
-    if (backend == Backend::Headless) return static_cast<unsigned>(virtualMillis);
+    if (backend == Backend::Headless || playback) return static_cast<unsigned>(virtualMillis);
     return static_cast<unsigned>(clockAdd(desktopOrigin, static_cast<int>(SDL_GetTicks())));
 }
 
@@ -102,6 +103,7 @@ bool platformInit(Backend chosen) {
     clockFrozen = false;
     clockPaused = false;
     pausedTotal = 0;
+    playback = false;
     if (backend == Backend::Desktop) {
         // Windows: window sizes are in points and the picture is drawn at the screen's own
         // pixels, so a display scaled to 150 % shows the usual window sharp, not stretched.
@@ -140,6 +142,11 @@ const std::string& platformError() { return errorText; }
 
 int milliSecs() { return clockFrozen ? frozenMillis : readClock(); }
 
+long long unixTimeSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 int systemClockMillis() {
     auto since = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
@@ -163,3 +170,19 @@ void pauseClock(bool paused) {
 }
 
 void headlessSetTime(int millis) { virtualMillis = millis; }
+
+void platformSetPlayback(bool on) {
+    // The game starts unpaused on the caller's clock, as a headless run does.
+    setPlayerPause(false);
+    resetFocus();
+    pauseClock(false);
+    freezeClock(false);
+    pausedTotal = 0;
+    resetViewer();
+    audioLayerPause(false);
+    playback = on;
+}
+
+bool platformPlayback() { return playback; }
+
+void viewerPauseSound(bool paused) { audioLayerPause(paused); }

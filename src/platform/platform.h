@@ -55,4 +55,7 @@ inline bool clockReached(int now, int deadline) {
     return static_cast<int>(static_cast<unsigned>(now) - static_cast<unsigned>(deadline)) >= 0;
 }
 
-void headlessSetTime(int millis);  // the virtual clock (headless backend)
+void headlessSetTime(int millis);  // the virtual clock (headless backend, and playback)
+
+// The wall clock: seconds since 1970-01-01 00:00 UTC (the day's run takes its date from it).
+long long unixTimeSeconds();

@@ -92,6 +92,7 @@ void drawMuteMarker() {
 
 void drawOverlays() {
     setViewport(0, 0, canvasWidth, canvasHeight);
+    drawBoardNote();
     if (platformPaused()) drawPauseScreen();
     if (soundMuted()) drawMuteMarker();
     setColor(255, 255, 255);

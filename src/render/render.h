@@ -73,8 +73,18 @@ void drawBasePanel();
 void drawGameOverPanel();
 void drawOneUpSign();
 
-// Over every frame, the title's too (overlays.cpp): the pause screen and the mute marker.
+// Over every frame, the title's too (overlays.cpp): the pause screen, the mute marker and the
+// board's note.
 void drawOverlays();
+
+// The board's note (board_note.cpp): a line in large block letters and a smaller one under it,
+// set by the shell while a replay is watched or the day's run is played; empty: none.
+struct BoardNote {
+    std::string title;
+    std::string hint;
+};
+extern BoardNote boardNote;
+void drawBoardNote();
 
 // Title (title.cpp).
 void drawTitle();

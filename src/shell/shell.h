@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "base/daily.h"
 #include "platform/platform.h"
 #include "storage/options.h"
 // Start-up, the frame loop, the game flow and the display mode.
@@ -24,6 +25,11 @@ std::string optionsFolder();
 void newGame();
 void skipToLevelEnd();
 void continueAfterDeath();
+
+// The run started again in place (session.cpp): as start-up leaves it with that seed, the
+// display, sounds, record and options left as they are.
+void restartRun(int seed);
+void returnToTitle();  // a new run from the clock on the title, its music playing
 
 // Display mode (display.cpp). Returns false when no display could be opened at all; the caller
 // then ends the program.
@@ -50,3 +56,22 @@ bool startUp(Backend backend, int seed);  // seed: SeedRnd value (the headless r
 bool startUp(Backend backend);            // seeds from the clock, as the game does
 bool framePass();
 void quitSequence();
+
+// The day's run (daily.cpp), driven by the game's own loops (the desktop's and the page's), not
+// by the runner: a replay holds its effect (the restart with the day's seed starts a recording).
+struct DailyRun {
+    bool on = false;  // the game being played is the day's run
+    CivilDate date;   // today, as the wall clock last said (UTC)
+    int seed = 0;
+    int best = 0;            // today's best, as kept beside the record
+    bool overSeen = false;   // its game over has come (its best is kept then)
+    bool unsaved = false;    // the last save of the best failed: tried again at the next chance
+    bool enterHeld = false;  // the Enter pressed to start it, let go before the next pass
+};
+extern DailyRun dailyRun;
+void dailyRunStartUp();  // after startUp: today's date and best, the title's note
+// Before a pass: D on the title (a pad's Y) restarts the run with the day's seed and presses
+// Enter for it. True when it did (a recording then starts anew from here).
+bool dailyRunKeys();
+void dailyRunAfterPass();  // after a pass: the best kept at game over, the HUD note
+void dailyRunQuit();       // the game ends: a day's run still going keeps its best

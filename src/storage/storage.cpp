@@ -197,9 +197,19 @@ void save(bool force, bool lastChance) {
 
 }  // namespace
 
-void saveHiScore(bool force) { save(force, false); }
+namespace {
+bool recordHeld = false;
+}  // namespace
 
-void saveHiScoreBeforeExit() { save(true, true); }
+void holdRecord(bool held) { recordHeld = held; }
+
+void saveHiScore(bool force) {
+    if (!recordHeld) save(force, false);
+}
+
+void saveHiScoreBeforeExit() {
+    if (!recordHeld) save(true, true);
+}
 
 bool takeStoredHiScore(int value) {
     hiScore = std::max(hiScore, value);

@@ -26,6 +26,8 @@ void saveHiScoreBeforeExit();
 // and taken as saved, so that this copy saves only a record that beats it. True when it beats
 // the record in this copy's own settings file, which the caller then replaces with the stored one.
 bool takeStoredHiScore(int value);
+// While held, neither save writes anything: a demo's score is not the player's record.
+void holdRecord(bool held);
 // The record kept in dir's settings file, for tools; false with the reason when the file is
 // missing, unreadable or damaged.
 bool readStoredHiScore(const std::string& dir, int& value, std::string& why);

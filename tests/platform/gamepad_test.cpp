@@ -76,6 +76,7 @@ TEST_F(Gamepads, ButtonsHoldTheGamesKeys) {
         {SDL_CONTROLLER_BUTTON_X, KeySpace},
         {SDL_CONTROLLER_BUTTON_B, KeySpace},
         {SDL_CONTROLLER_BUTTON_START, KeyEnter},
+        {SDL_CONTROLLER_BUTTON_Y, KeyD},
         {SDL_CONTROLLER_BUTTON_DPAD_UP, KeyUp},
         {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyLeft},
         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyRight},
@@ -91,10 +92,10 @@ TEST_F(Gamepads, ButtonsHoldTheGamesKeys) {
         EXPECT_FALSE(keyDown(c.key)) << SDL_GameControllerGetStringForButton(c.button);
     }
     // Buttons with no key, and Down on the D-pad, hold nothing.
-    pad.button(SDL_CONTROLLER_BUTTON_Y, true);
+    pad.button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
     pass();
-    for (int key : {KeyUp, KeyLeft, KeyRight, KeySpace, KeyEnter, KeyEscape}) EXPECT_FALSE(keyDown(key)) << key;
+    for (int key : {KeyUp, KeyLeft, KeyRight, KeySpace, KeyEnter, KeyEscape, KeyD}) EXPECT_FALSE(keyDown(key)) << key;
 }
 
 TEST_F(Gamepads, AKeyHeldOnThePadAndTheKeyboardGoesUpWhenBothLetGo) {

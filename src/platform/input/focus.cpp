@@ -43,7 +43,14 @@ void setPlayerPause(bool on) {
     update();
 }
 
-void togglePlayerPause() { setPlayerPause(!playerPause); }
+void togglePlayerPause() {
+    // While a replay is watched, the player's pause keys pause the viewer, not the game.
+    if (platformPlayback()) {
+        viewerPress(KeyPause);
+        return;
+    }
+    setPlayerPause(!playerPause);
+}
 
 bool playerPaused() { return playerPause; }
 
@@ -52,6 +59,8 @@ void setStartPauses(bool pauses) { startPauses = pauses; }
 bool startPausesNow() { return startPauses; }
 
 void focusWindowEvent(const SDL_WindowEvent& event) {
+    // A watched replay's clock and keys are its own: the focus does not pause it.
+    if (platformPlayback()) return;
     // A window closed by a display switch still reports its focus going; only ours counts. A
     // headless canvas may sit in a hidden window whose events mean nothing; with no window at
     // all, window 0 stands for the game's (tests push such events).

@@ -19,7 +19,7 @@ constexpr int stickPress = 20000;
 constexpr int backHoldMs = 1000;  // Back quits only when held this long
 
 // The keys a pad can hold, in a fixed order.
-constexpr int padKeys[] = {KeyUp, KeyLeft, KeyRight, KeySpace, KeyEnter, KeyEscape};
+constexpr int padKeys[] = {KeyUp, KeyLeft, KeyRight, KeySpace, KeyEnter, KeyEscape, KeyD};
 constexpr int padKeyCount = sizeof padKeys / sizeof padKeys[0];
 
 struct Pad {
@@ -59,6 +59,7 @@ bool wants(const Pad& pad, int key) {
     case KeySpace: return b[SDL_CONTROLLER_BUTTON_X] || b[SDL_CONTROLLER_BUTTON_B];
     case KeyEnter: return b[SDL_CONTROLLER_BUTTON_START];
     case KeyEscape: return pad.backLong;
+    case KeyD: return b[SDL_CONTROLLER_BUTTON_Y];
     default: return false;
     }
 }

@@ -22,6 +22,10 @@ bool frameInput = false;
 KeyEventObserver observer = nullptr;
 // Alt+Enter stands for F11 until Enter comes up again.
 bool altEnterDown = false;
+// Playback: what the player presses while a replay is watched.
+int viewerHits[keyCodeCount];
+bool viewerClosed = false;
+unsigned pressCount = 0;  // every press, the game's or the viewer's
 
 // Key taps. A pass starts at its first keyboard call and ends when its frame is presented. A
 // key pressed and released with no pass starting in between, and never read as held, reads as
@@ -40,6 +44,7 @@ void press(int key) {
 #endif
     held[key] = true;
     hits[key]++;
+    if (!platformPlayback()) pressCount++;  // a replay's keys are not the player's
     pressPass[key] = passNumber;
     seenHeld[key] = false;
     tapPass[key] = -1;  // only the last press can make a tap
@@ -71,6 +76,10 @@ void keyboardRelease(int key) {
 }
 
 void requestClose() {
+    if (platformPlayback()) {
+        viewerClosed = true;
+        return;
+    }
     closeRequested = true;
     if (observer) observer(-1, true);
 }
@@ -121,7 +130,9 @@ void pumpEvents() {
             if (event.key.repeat) break;
             SDL_Keycode code = event.key.keysym.sym;
             bool enter = code == SDLK_RETURN || code == SDLK_KP_ENTER;
-            if (enter && (event.key.keysym.mod & KMOD_ALT)) {
+            if (platformPlayback()) {
+                viewerPress(enter && (event.key.keysym.mod & KMOD_ALT) ? KeyF11 : virtualKey(code));
+            } else if (enter && (event.key.keysym.mod & KMOD_ALT)) {
                 altEnterDown = true;
                 keyboardPress(KeyF11);
             } else {
@@ -131,6 +142,7 @@ void pumpEvents() {
             break;
         }
         case SDL_KEYUP: {
+            if (platformPlayback()) break;
             SDL_Keycode code = event.key.keysym.sym;
             if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && altEnterDown) {
                 altEnterDown = false;
@@ -229,12 +241,16 @@ bool appTerminate() {
 
 void padPress(int key) {
     if (!validKey(key)) return;
+    if (platformPlayback()) {
+        viewerPress(key);
+        return;
+    }
     padHolds[key]++;
     press(key);
 }
 
 void padRelease(int key) {
-    if (!validKey(key) || padHolds[key] == 0) return;
+    if (!validKey(key) || padHolds[key] == 0 || platformPlayback()) return;
     padHolds[key]--;
     if (held[key] && padHolds[key] == 0 && !keyboardHeld[key]) release(key);
 }
@@ -258,8 +274,39 @@ void headlessKey(int key, bool down) {
 
 void headlessCloseWindow() { requestClose(); }
 
+void headlessViewerKey(int key) { viewerPress(key); }
+
 Uint32 takeSwitchKeyTicks() {
     Uint32 ticks = switchKeyTicks;
     switchKeyTicks = 0;
     return ticks;
+}
+
+void viewerPress(int key) {
+    if (!validKey(key)) return;
+    viewerHits[key]++;
+    pressCount++;
+}
+
+unsigned inputPresses() {
+    if (!frameInput) pumpEvents();
+    return pressCount;
+}
+
+void resetViewer() {
+    for (int& hit : viewerHits) hit = 0;
+    viewerClosed = false;
+}
+
+int viewerKeyHit(int key) {
+    if (!frameInput) pumpEvents();
+    if (!validKey(key)) return 0;
+    int count = viewerHits[key];
+    viewerHits[key] = 0;
+    return count;
+}
+
+bool viewerClose() {
+    if (!frameInput) pumpEvents();
+    return viewerClosed;
 }

@@ -10,6 +10,7 @@ enum : int {
     KeyLeft = 37,
     KeyUp = 38,
     KeyRight = 39,
+    KeyD = 68,
     KeyI = 73,
     KeyM = 77,
     KeyP = 80,
@@ -24,7 +25,8 @@ void flushKeys();     // forgets every hit count and held state
 bool appTerminate();  // the window's close button has been pressed
 // A key pressed and released before a pass reads it still reads as held for that one pass.
 // Gamepads feed the same keys: D-pad and left stick Left, Right and Up; A Up; X and B Space;
-// Start Enter (or the pause, see below); Back held for a second Escape.
+// Start Enter (or the pause, see below); Y D (the day's run, on the title); Back held for a
+// second Escape.
 
 // While the window has no focus or is minimised, or while the player keeps the game paused, the
 // game is paused: milliSecs() stands still, sounds pause and held keys go up. The game draws
@@ -47,6 +49,7 @@ void rumblePads(float low, float high, int ms);
 void headlessKey(int key, bool down);  // a press (counted as a hit) or a release
 void headlessCloseWindow();            // as if the close button were pressed
 void headlessSetFocus(bool focused);   // as if the window lost or regained the focus
+void headlessViewerKey(int key);       // playback: as if the player pressed key
 
 // ---- frame-exact input (recording) -----------------------------------------------------------
 
@@ -57,3 +60,18 @@ void headlessSetFocus(bool focused);   // as if the window lost or regained the 
 using KeyEventObserver = void (*)(int key, bool down);
 void platformSetFrameInput(bool on, KeyEventObserver observer);
 void platformBeginFrame();
+
+// ---- playback (a replay watched in the window) ------------------------------------------------
+
+// While playback is on, the game's keys and clock come from the caller, as on the headless
+// backend (headlessKey, headlessCloseWindow, headlessSetTime), on either backend; the player's
+// own keys, pads and the close button go to the viewer instead (viewerKeyHit, viewerClose), and
+// neither the window's focus nor a pause key pauses the game.
+void platformSetPlayback(bool on);
+bool platformPlayback();
+int viewerKeyHit(int key);  // the player's presses of key since the last call; resets the count
+bool viewerClose();         // the close button (or a pad's Back held) since playback began
+void viewerPauseSound(bool paused);
+// Every press so far of a key, a pad's button or a touch control, the game's or the viewer's
+// (the title's idle time counts from the last).
+unsigned inputPresses();  // the watched run's sounds stand still while the viewer pauses

@@ -14,6 +14,8 @@ void padRelease(int key);
 void releaseAllKeys();  // focus lost: every held key goes up, whoever held it
 // SDL's ticks when F11 or Alt+Enter last went down, then 0: times a display switch.
 Uint32 takeSwitchKeyTicks();
+void viewerPress(int key);  // playback: the player's press goes to the viewer
+void resetViewer();
 
 // ---- gamepad.cpp ----
 void gamepadEvent(const SDL_Event& event);  // controller events taken in by the event pump
