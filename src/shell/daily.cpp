@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio/audio.h"
+#include "base/texts.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/run.h"
@@ -28,12 +29,14 @@ void keepBest() {
     dailyRun.unsaved = !saveDailyBest(dailyFolder(), {dailyRun.date, dailyRun.best});
 }
 
+std::string bestLine(int best) { return std::string(textFor(Text::dailyBestLabel)) + " " + std::to_string(best); }
+
 void showNote() {
     if (titleScreen == 1) {
-        std::string best = dailyRun.best > 0 ? "MIGLIORE DI OGGI " + std::to_string(dailyRun.best) : "";
-        boardNote = {"D: SFIDA DEL GIORNO", best};
+        std::string best = dailyRun.best > 0 ? bestLine(dailyRun.best) : "";
+        boardNote = {textFor(Text::dailyTitleHint), best};
     } else if (dailyRun.on) {
-        boardNote = {"SFIDA DEL GIORNO", "MIGLIORE DI OGGI " + std::to_string(std::max(dailyRun.best, score))};
+        boardNote = {textFor(Text::dailyRunMark), bestLine(std::max(dailyRun.best, score))};
     } else {
         boardNote = BoardNote{};
     }

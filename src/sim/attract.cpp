@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/texts.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/state.h"
@@ -48,7 +49,7 @@ void startDemo(int now) {
     headlessSetTime(showing.demo->start);
     restartRun(showing.demo->seed);
     frameLoop.lastTime = showing.demo->start;
-    boardNote = {"DIMOSTRAZIONE", "PREMI UN TASTO"};
+    boardNote = {textFor(Text::demoTitle), textFor(Text::demoHint)};
 }
 
 void endDemo() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/texts.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "run/state.h"
@@ -33,11 +34,12 @@ bool quits(const ReplayFrame& frame) {
 
 void showViewer(const Viewer& viewer) {
     if (viewer.ended) {
-        boardNote = {"REPLAY FINITO", "ESC ESCI"};
+        boardNote = {textFor(Text::replayEnded), textFor(Text::replayEndedHint)};
     } else if (viewer.paused) {
-        boardNote = {"REPLAY IN PAUSA", "SPAZIO RIPRENDI  1 2 4 VELOCITA  ESC ESCI"};
+        boardNote = {textFor(Text::replayPaused), textFor(Text::replayPausedHint)};
     } else {
-        boardNote = {"REPLAY " + std::to_string(viewer.speed) + "X", "SPAZIO PAUSA  1 2 4 VELOCITA  ESC ESCI"};
+        boardNote = {std::string(textFor(Text::replayWord)) + " " + std::to_string(viewer.speed) + "X",
+                     textFor(Text::replayPlayingHint)};
     }
 }
 
