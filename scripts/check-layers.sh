@@ -33,9 +33,14 @@ allowed_on() { # FILE LINE: the line is allowed in that file
     return 1
 }
 
+# The leaderboard server (src/server/, apps/fangorama_server.cpp) is a network service above the
+# game: it may use system and third-party headers, files and clocks, but still no SDL names.
+server_file() { [[ "$1" == src/server/* || "$1" == apps/fangorama_server.cpp ]]; }
+
 status=0
 while IFS= read -r file; do
     for rule in "${rules[@]}"; do
+        server_file "$file" && [ "$rule" != "${rules[3]}" ] && continue
         while IFS= read -r hit; do
             [ -n "$hit" ] || continue
             allowed_on "$file" "${hit#*:}" && continue
@@ -55,4 +60,12 @@ while IFS= read -r hit; do
     echo "in the logic step (use src/audio/): $hit"
     status=1
 done < <(grep -rnE "$effect_rule" src/logic src/run src/hazards || true)
+
+# Nothing of the game knows the server: no include of server/ outside it, its program and its
+# tests and benchmarks.
+while IFS= read -r hit; do
+    echo "the game includes the server: $hit"
+    status=1
+done < <(grep -rnE '#include "server/' src apps --include='*.cpp' --include='*.h' |
+    grep -vE '^(src/server/|apps/fangorama_server\.cpp:)' || true)
 exit $status
