@@ -44,6 +44,20 @@ add_custom_target(fangorama_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.
 install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
         COMPONENT game)
 
+# The leaderboard server is a package of its own (scripts/package-server.sh makes
+# fangorama-server_<version>_amd64.deb from this component); a plain install leaves it out.
+if(TARGET fangorama-server)
+  install(TARGETS fangorama-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server EXCLUDE_FROM_ALL)
+  install(FILES ${FANGORAMA_DIST}/fangorama-server.service DESTINATION lib/systemd/system
+          COMPONENT server EXCLUDE_FROM_ALL)
+  install(FILES ${FANGORAMA_DIST}/fangorama-server.sysusers DESTINATION lib/sysusers.d
+          RENAME fangorama-server.conf COMPONENT server EXCLUDE_FROM_ALL)
+  install(FILES ${FANGORAMA_DIST}/fangorama-server.tmpfiles DESTINATION lib/tmpfiles.d
+          RENAME fangorama-server.conf COMPONENT server EXCLUDE_FROM_ALL)
+  install(FILES ${FANGORAMA_DIST}/copyright DESTINATION share/doc/fangorama-server
+          COMPONENT server EXCLUDE_FROM_ALL)
+endif()
+
 # cpack -G DEB: fangorama_<version>_amd64.deb, its Depends from the linked libraries.
 set(CPACK_PACKAGE_NAME fangorama)
 set(CPACK_PACKAGE_VENDOR "The Fangorama team")

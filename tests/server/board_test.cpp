@@ -249,6 +249,7 @@ TEST_P(BoardTest, StoresWhatTheReplayPlaysAndRanksIt) {
 
 TEST_P(BoardTest, RefusesForgedAndBadSubmissions) {
     const std::string& good = dailyRun();
+    ASSERT_NE(good.find(" 32+"), std::string::npos) << "the recorded run never throws";
     std::string afterHeader = good.substr(good.find("\nf ") + 1);
 
     // Keys edited: every press of the throw key taken out, the checksum written again. The
