@@ -203,6 +203,9 @@ VerifyAnswer WorkerPool::verify(const std::string& replayText) {
 
 int runVerifyWorker(int cpuSeconds) {
     signal(SIGPIPE, SIG_IGN);
+    // A worker stopped by its CPU budget leaves no core file behind.
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     std::error_code error;
     std::filesystem::path scratch = std::filesystem::temp_directory_path(error);
     if (error) scratch = "/tmp";

@@ -16,11 +16,13 @@ if [ -z "$bin" ] || [ ! -x "$bin/initdb" ]; then
 fi
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/fangorama-pg.XXXXXX")
-as_owner=()
+as_owner=(env)
 if [ "$(id -u)" -eq 0 ]; then
     chown nobody "$dir"
     as_owner=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env)
 fi
+here=$PWD
+cd "$dir" # PostgreSQL's programs want a working folder their user can read
 started=0
 cleanup() {
     if [ "$started" = 1 ]; then
@@ -52,4 +54,5 @@ for attempt in 1 2 3; do
     }
 done
 export FANGORAMA_TEST_PG="postgresql://fangorama@127.0.0.1:$port/postgres"
+cd "$here"
 "$@"
