@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -101,6 +102,9 @@ bool sameToken(const std::string& a, const std::string& b) {
 }
 
 thread_local std::chrono::steady_clock::time_point requestStart;
+// The request's Content-Encoding, taken off before the library reads the body: the submit route
+// inflates a gzip body itself (see submit).
+thread_local std::string requestEncoding;
 
 }  // namespace
 
@@ -112,6 +116,11 @@ struct BoardServer::Impl {
     RateLimit submits, reads;
     int boundPort = 0;
     std::mutex logMutex;
+    // stop() may come at any moment: before serve(), while serve() starts the listener, or after.
+    std::mutex serveMutex;
+    bool stopAsked = false;
+    bool serveEntered = false;
+    std::atomic<bool> serveEnded{false};
 
     Impl(const BoardConfig& c, RunStore& s, WorkerPool& p)
         : config(c), store(s), pool(p), submits(c.submitRate, c.submitBurst), reads(c.readRate, c.readBurst) {
@@ -156,25 +165,44 @@ struct BoardServer::Impl {
                           " MB (send the replay gzip-compressed)");
             return;
         }
-        // The library inflates a gzip body as it reads; the bound stops a bomb at maxReplay.
-        std::string text;
+        std::string encoding = requestEncoding;
+        for (char& c : encoding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        bool gzip = encoding == "gzip" || encoding == "x-gzip";
+        if (!gzip && !encoding.empty() && encoding != "identity") {
+            sendError(res, 415, "the body must be plain text or gzip (Content-Encoding: gzip)");
+            return;
+        }
+        // The body as sent, bounded; a gzip body is inflated here, where a damaged or cut-short
+        // stream is told apart from a replay that does not play.
+        std::string body;
         bool tooLarge = false;
         bool read = reader([&](const char* data, size_t size) {
-            if (text.size() + size > config.maxReplay) {
+            if (body.size() + size > config.maxBody) {
                 tooLarge = true;
                 return false;
             }
-            text.append(data, size);
+            body.append(data, size);
             return true;
         });
         if (tooLarge) {
             sendError(res, 413,
-                      "the replay is larger than " + std::to_string(config.maxReplay >> 20) + " MB uncompressed");
+                      "the body is larger than " + std::to_string(config.maxBody >> 20) +
+                          " MB (send the replay gzip-compressed)");
             return;
         }
         if (!read) {
-            sendError(res, 400, "the body could not be read (damaged gzip or cut short)");
+            sendError(res, 400, "the body could not be read (cut short)");
             return;
+        }
+        std::string text;
+        if (gzip) {
+            Gunzip inflated = gunzipBytes(body, config.maxReplay, text, why);
+            if (inflated != Gunzip::Ok) {
+                sendError(res, inflated == Gunzip::TooLarge ? 413 : 400, why);
+                return;
+            }
+        } else {
+            text = std::move(body);
         }
         if (text.empty()) {
             sendError(res, 400, "the body is empty: it must hold a replay");
@@ -185,7 +213,8 @@ struct BoardServer::Impl {
             sendJson(res, 200, withRanks(*existing));
             return;
         }
-        // Refused at once, without a worker, when it does not even parse.
+        // A body that arrived whole but is no playable replay is 422 (a request well formed, a
+        // run refused); refused at once, without a worker, when it does not even parse.
         Replay parsed;
         if (!parseReplay(text, parsed, why)) {
             sendError(res, 422, why);
@@ -278,7 +307,7 @@ struct BoardServer::Impl {
     void takeJobs() {
         auto verify = [this](const std::string& gz, StoredRun& run, std::string& error) {
             std::string text;
-            if (!gunzipBytes(gz, config.maxReplay, text, error)) return false;
+            if (gunzipBytes(gz, config.maxReplay, text, error) != Gunzip::Ok) return false;
             VerifyAnswer answer = pool.verify(text);
             if (answer.status != VerifyStatus::Done || !answer.outcome.ok) {
                 error = answer.outcome.error.empty() ? "the replay could not be verified" : answer.outcome.error;
@@ -359,7 +388,7 @@ struct BoardServer::Impl {
             auto gz = parseId(req.matches[1], id) ? store.replayOf(id) : std::nullopt;
             if (!gz) return sendError(res, 404, "no such run");
             std::string text, why;
-            if (!gunzipBytes(*gz, config.maxReplay, text, why))
+            if (gunzipBytes(*gz, config.maxReplay, text, why) != Gunzip::Ok)
                 return sendError(res, 500, "the stored replay is damaged");
             res.set_header("Content-Disposition",
                            "attachment; filename=\"fangorama-run-" + std::to_string(id) + ".replay\"");
@@ -386,8 +415,13 @@ struct BoardServer::Impl {
         });
         http.Options(R"(/api/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
 
-        http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
             requestStart = std::chrono::steady_clock::now();
+            // The library would inflate the body before the handler sees it, and takes a gzip
+            // stream cut short for a whole one. The request object is the library's own,
+            // modifiable; only this hook gets it before the body is read.
+            requestEncoding = req.get_header_value("Content-Encoding");
+            const_cast<httplib::Request&>(req).headers.erase("Content-Encoding");
             return httplib::Server::HandlerResponse::Unhandled;
         });
         http.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
@@ -463,10 +497,26 @@ bool BoardServer::bind(std::string& error) {
 int BoardServer::port() const { return impl_->boundPort; }
 
 void BoardServer::serve() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->serveMutex);
+        if (impl_->stopAsked) return;
+        impl_->serveEntered = true;
+    }
     impl_->startTakers();
     impl_->http.listen_after_bind();
+    impl_->serveEnded = true;
     // The requests in flight are answered; the jobs they waited on were taken and finished.
     impl_->stopTakers();
 }
 
-void BoardServer::stop() { impl_->http.stop(); }
+void BoardServer::stop() {
+    {
+        std::lock_guard<std::mutex> lock(impl_->serveMutex);
+        impl_->stopAsked = true;
+        if (!impl_->serveEntered) return;  // serve() will return at once
+    }
+    // The library's stop does nothing until its listener runs: wait for it to start (or to
+    // have ended on its own), then stop it.
+    while (!impl_->http.is_running() && !impl_->serveEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    impl_->http.stop();
+}

@@ -38,6 +38,8 @@ public:
     int port() const;
     // Serves until stop(); requests in flight are finished first.
     void serve();
+    // Safe at any moment and from any thread: before serve() (which then returns at once),
+    // while it starts, or after it ended.
     void stop();
 
 private:

@@ -30,38 +30,35 @@ std::string gzipBytes(const std::string& bytes) {
     return out;
 }
 
-bool gunzipBytes(const std::string& bytes, size_t limit, std::string& out, std::string& error) {
+Gunzip gunzipBytes(const std::string& bytes, size_t limit, std::string& out, std::string& error) {
     z_stream z{};
     if (inflateInit2(&z, 15 + 16) != Z_OK) {
         error = "cannot start decompression";
-        return false;
+        return Gunzip::Damaged;
     }
     out.clear();
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     z.avail_in = static_cast<uInt>(bytes.size());
     char chunk[65536];
-    int status = Z_OK;
-    while (status != Z_STREAM_END) {
+    Gunzip result = Gunzip::Ok;
+    for (int status = Z_OK; status != Z_STREAM_END;) {
         z.next_out = reinterpret_cast<Bytef*>(chunk);
         z.avail_out = sizeof chunk;
         status = inflate(&z, Z_NO_FLUSH);
+        size_t produced = sizeof chunk - z.avail_out;
         if (status != Z_OK && status != Z_STREAM_END) {
-            error = "the gzip stream is damaged";
+            // Z_BUF_ERROR: no progress is possible, the input ended before the stream did.
+            error = status == Z_BUF_ERROR ? "the gzip stream is cut short" : "the gzip stream is damaged";
+            result = Gunzip::Damaged;
             break;
         }
-        size_t produced = sizeof chunk - z.avail_out;
         if (out.size() + produced > limit) {
             error = "the replay is larger than " + std::to_string(limit / (1024 * 1024)) + " MB uncompressed";
-            status = Z_DATA_ERROR;
+            result = Gunzip::TooLarge;
             break;
         }
         out.append(chunk, produced);
-        if (status == Z_OK && produced == 0 && z.avail_in == 0) {
-            error = "the gzip stream is cut short";
-            status = Z_DATA_ERROR;
-            break;
-        }
     }
     inflateEnd(&z);
-    return status == Z_STREAM_END;
+    return result;
 }

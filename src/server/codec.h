@@ -6,5 +6,6 @@
 
 std::string sha256Hex(const std::string& bytes);
 std::string gzipBytes(const std::string& bytes);
-// False with a one-line reason when the stream is damaged or would grow past limit.
-bool gunzipBytes(const std::string& bytes, size_t limit, std::string& out, std::string& error);
+enum class Gunzip { Ok, Damaged, TooLarge };
+// Damaged (cut short included) or TooLarge (it would grow past limit) come with a one-line reason.
+Gunzip gunzipBytes(const std::string& bytes, size_t limit, std::string& out, std::string& error);

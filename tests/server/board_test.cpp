@@ -270,47 +270,61 @@ TEST_P(BoardTest, RefusesForgedAndBadSubmissions) {
     for (int i = 0; i < longFrames; i++) tooLong += "f " + std::to_string(16 * i + 16) + "\n";
     tooLong = withFreshChecksum(tooLong + "end 0 0\n");
 
+    std::string gzipped = gzipBytes(good);
+    std::string sixteen, seventeen;  // characters of two bytes each in UTF-8
+    for (int i = 0; i < 16; i++) sixteen += "%C3%A9";
+    seventeen = sixteen + "%C3%A9";
+
+    // How the body goes: as it is, gzip-compressed by the client, or as it is but declared gzip.
+    enum Send { Plain, Gzip, DeclaredGzip };
     struct Case {
         const char* what;
         std::string body;
         std::string query;
         std::string type;
-        bool gzip;
+        Send send;
         int status;
     };
+    // 400: the request itself is bad (a body that cannot be read or inflated, a bad name);
+    // 413: too large; 415: not a replay's type; 422: the body arrived whole but is no playable
+    // replay of this version.
     std::string name = "name=Rororu";
     const Case cases[] = {
-        {"truncated", good.substr(0, good.size() / 2), name, "text/plain", false, 422},
-        {"bad checksum", good.substr(0, good.rfind(' ') + 1) + "12345\n", name, "text/plain", false, 422},
+        {"truncated", good.substr(0, good.size() / 2), name, "text/plain", Plain, 422},
+        {"bad checksum", good.substr(0, good.rfind(' ') + 1) + "12345\n", name, "text/plain", Plain, 422},
         {"keys edited, old checksum", good.substr(0, good.find(" 32+")) + good.substr(good.find(" 32+") + 4), name,
-         "text/plain", false, 422},
-        {"other version", "FANGORAMA-REPLAY 2" + good.substr(good.find('\n')), name, "text/plain", false, 422},
-        {"not a replay", "hello", name, "text/plain", false, 422},
-        {"too long", tooLong, name, "text/plain", true, 422},
-        {"gzip bomb", bomb, name, "text/plain", false, 413},
-        {"damaged gzip", std::string("\x1f\x8b\x08\x00garbage", 12), name, "text/plain", false, 400},
-        {"empty body", "", name, "text/plain", false, 400},
-        {"wrong content type", good, name, "application/json", false, 415},
-        {"no name", good, "system=linux", "text/plain", false, 400},
-        {"blank name", good, "name=%20%20", "text/plain", false, 400},
-        {"control character", good, "name=Ro%07roru", "text/plain", false, 400},
-        {"newline", good, "name=Ro%0Aroru", "text/plain", false, 400},
-        {"200 characters", good, "name=" + std::string(200, 'x'), "text/plain", false, 400},
-        {"17 characters", good, "name=" + std::string(17, 'x'), "text/plain", false, 400},
-        {"invalid UTF-8", good, "name=Ro%C3%28", "text/plain", false, 400},
-        {"overlong UTF-8", good, "name=%C0%BC", "text/plain", false, 400},
+         "text/plain", Plain, 422},
+        {"other version", "FANGORAMA-REPLAY 2" + good.substr(good.find('\n')), name, "text/plain", Plain, 422},
+        {"not a replay", "hello", name, "text/plain", Plain, 422},
+        {"gzip bytes not declared", gzipped, name, "text/plain", Plain, 422},
+        {"too long", tooLong, name, "text/plain", Gzip, 422},
+        {"gzip bomb", bomb, name, "text/plain", DeclaredGzip, 413},
+        {"damaged gzip", std::string("\x1f\x8b\x08\x00garbage", 12), name, "text/plain", DeclaredGzip, 400},
+        {"gzip cut short", gzipped.substr(0, gzipped.size() / 2), name, "text/plain", DeclaredGzip, 400},
+        {"gzip without its trailer", gzipped.substr(0, gzipped.size() - 8), name, "text/plain", DeclaredGzip, 400},
+        {"empty body", "", name, "text/plain", Plain, 400},
+        {"wrong content type", good, name, "application/json", Plain, 415},
+        {"no name", good, "system=linux", "text/plain", Plain, 400},
+        {"blank name", good, "name=%20%20", "text/plain", Plain, 400},
+        {"control character", good, "name=Ro%07roru", "text/plain", Plain, 400},
+        {"newline", good, "name=Ro%0Aroru", "text/plain", Plain, 400},
+        {"200 characters", good, "name=" + std::string(200, 'x'), "text/plain", Plain, 400},
+        {"17 characters", good, "name=" + std::string(17, 'x'), "text/plain", Plain, 400},
+        {"17 characters of UTF-8", good, "name=" + seventeen, "text/plain", Plain, 400},
+        {"invalid UTF-8", good, "name=Ro%C3%28", "text/plain", Plain, 400},
+        {"overlong UTF-8", good, "name=%C0%BC", "text/plain", Plain, 400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Answer a;
-        if (std::string(c.what) == "gzip bomb") {
+        if (c.send == DeclaredGzip) {
             httplib::Headers headers{{"Content-Encoding", "gzip"}};
-            auto res = client->Post("/api/runs?name=Rororu", headers, c.body, "text/plain");
+            auto res = client->Post(("/api/runs?" + c.query).c_str(), headers, c.body, c.type.c_str());
             ASSERT_TRUE(res);
             a.status = res->status;
             a.body = json::parse(res->body, nullptr, false);
         } else {
-            a = post(c.body, c.query, c.type, c.gzip);
+            a = post(c.body, c.query, c.type, c.send == Gzip);
         }
         EXPECT_EQ(a.status, c.status) << a.body.dump();
         ASSERT_TRUE(a.body.is_object());
@@ -321,15 +335,39 @@ TEST_P(BoardTest, RefusesForgedAndBadSubmissions) {
     }
     EXPECT_EQ(store->runCount(), 0);
 
-    // Accepted, as what the edited keys did; a name holding HTML is kept as text, 16 characters
-    // of UTF-8 are fine.
-    Answer forged = post(edited, "name=%3Cscript%3Ex%3C%2Fscript%3E");
+    // Accepted, as what the edited keys did; a name holding HTML is kept as text; 16 characters
+    // are fine however many bytes they take, and the spaces around them are trimmed.
+    Answer forged = post(edited, "name=%3Cscript%3Ealert(1)");
     ASSERT_EQ(forged.status, 201) << forged.body.dump();
     EXPECT_EQ(forged.body["score"], editedPlays.score);
-    EXPECT_EQ(forged.body["name"], "<script>x</script>");
-    Answer wide = post(otherRun(), "name=" + std::string("%C3%A9") + std::string(15, 'y'));
-    EXPECT_EQ(wide.status, 201) << wide.body.dump();
+    EXPECT_EQ(forged.body["name"], "<script>alert(1)");
+    Answer wide = post(otherRun(), "name=%20" + sixteen + "%20");
+    ASSERT_EQ(wide.status, 201) << wide.body.dump();
+    std::string expectedName;
+    for (int i = 0; i < 16; i++) expectedName += "\xC3\xA9";
+    EXPECT_EQ(wide.body["name"], expectedName);
     EXPECT_EQ(store->runCount(), 2);
+}
+
+// stop() at any moment: before serve(), or while serve() is still starting its listener.
+TEST_P(BoardTest, StopsAtAnyMoment) {
+    stopServer();
+    {
+        BoardServer early(config, *store, *pool);
+        std::string error;
+        ASSERT_TRUE(early.bind(error)) << error;
+        early.stop();
+        early.serve();  // returns at once
+    }
+    for (int i = 0; i < 20; i++) {
+        BoardServer racing(config, *store, *pool);
+        std::string error;
+        ASSERT_TRUE(racing.bind(error)) << error;
+        std::thread serving([&] { racing.serve(); });
+        if (i % 2) std::this_thread::sleep_for(std::chrono::microseconds(50 * i));
+        racing.stop();
+        serving.join();
+    }
 }
 
 TEST_P(BoardTest, LimitsCorsAndRemoval) {
