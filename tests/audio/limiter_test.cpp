@@ -72,7 +72,54 @@ TEST(Limiter, NoMixPassesItsCeiling) {
         int16_t peak = 0;
         for (int16_t s : r.out) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
         EXPECT_LE(peak, ceiling) << c.name;
-        EXPECT_GT(peak, ceiling - 400) << c.name;  // brought down to the ceiling, not far under
+    }
+}
+
+// The wave a converter rebuilds from the output, 16 points between each two samples, by a long
+// windowed sinc: its largest magnitude, full scale being 1.
+double truePeak(const std::vector<int16_t>& out) {
+    constexpr int taps = 48, points = 16;
+    double peak = 0;
+    for (size_t i = taps; i + taps < out.size(); i++) {
+        for (int k = 0; k < points; k++) {
+            double at = i + static_cast<double>(k) / points, v = 0;
+            for (size_t j = i - taps + 1; j <= i + taps; j++) {
+                double t = at - static_cast<double>(j);
+                double sinc = t == 0 ? 1.0 : std::sin(M_PI * t) / (M_PI * t);
+                v += out[j] / 32768.0 * sinc * (0.5 + 0.5 * std::cos(M_PI * t / taps));
+            }
+            peak = std::max(peak, std::fabs(v));
+        }
+    }
+    return peak;
+}
+
+// Loud tones whose samples miss their crests (a quarter of the rate a quarter cycle off, near
+// the top of the band, two close tones beating; each fading in over 5 ms as the game's sounds
+// do), a full-scale square and the loud sum: the rebuilt wave stays under -1 dB too, not only
+// the samples, and is brought down to it, not far under.
+TEST(Limiter, PeaksBetweenSamplesStayUnderTheCeiling) {
+    const double ceiling = std::pow(10.0, -1.0 / 20);
+    std::vector<double> quarter(4000), high(4000), beating(4000), square(4000);
+    for (int i = 0; i < 4000; i++) {
+        double fade = std::min(1.0, i / (0.005 * rate));
+        quarter[i] = fade * 3.0 * std::sin(M_PI / 2 * i + M_PI / 4);
+        high[i] = fade * 3.0 * sine(i, rate * 0.45);
+        beating[i] = fade * (1.5 * sine(i, 5000) + 1.5 * sine(i, 5300));
+        square[i] = (i / 11) % 2 ? 4.0 : -4.0;
+    }
+    struct Case {
+        const char* name;
+        std::vector<double> heard;
+    } cases[] = {{"quarter rate", quarter},
+                 {"near the top", high},
+                 {"beating", beating},
+                 {"full-scale square", square},
+                 {"loud sum", loudSum()}};
+    for (const Case& c : cases) {
+        double peak = truePeak(run(toMix(c.heard), 512).out);
+        EXPECT_LE(20 * std::log10(peak), -1.0 + 0.02) << c.name;
+        EXPECT_GT(peak, ceiling * 0.85) << c.name;  // brought down to the ceiling, not far under
     }
 }
 
@@ -82,7 +129,7 @@ TEST(Limiter, QuietMixComesOutAtItsOwnLevelAfterTheLookAhead) {
     std::vector<int16_t> mix = toMix(heard);
     Limiter limiter = makeLimiter(rate, makeup);
     Limited r = run(mix, 512);
-    int lag = limiter.window - 1;
+    int lag = limiter.delay;
     ASSERT_GT(lag, 0);
     for (int i = 0; i < lag; i++) EXPECT_EQ(r.out[i], 0);
     for (size_t i = lag; i < mix.size(); i++) {

@@ -268,7 +268,8 @@ TEST_F(SoundLayer, MixerBackendKeepsTheSameContract) {
 
 // What the device gets, through SDL's "disk" output (it writes the samples to a file in real
 // time): a quiet sound at its own level, and three loud ones at once held under -1 dBFS by the
-// master limiter rather than clamped; muted, nothing at all.
+// master limiter rather than clamped (further under, as the square swings past its samples
+// between them and the limiter holds that true peak); muted, nothing at all.
 TEST_F(SoundLayer, MixerOutputIsLimitedNotClipped) {
     const std::string path = FANGORAMA_BINARY_DIR "/limiter_disk_output.raw";
     std::remove(path.c_str());
@@ -282,7 +283,7 @@ TEST_F(SoundLayer, MixerOutputIsLimitedNotClipped) {
         bool muted = false;
     } cases[] = {
         {"one quiet sound", &quiet, 1, 0x0800, 0x0800},
-        {"three loud sounds", &loud, 3, 29000, 29205},  // -1 dBFS is 29204.6
+        {"three loud sounds", &loud, 3, 21000, 29205},  // -1 dBFS is 29204.6
         {"three loud sounds, muted", &loud, 3, 0, 0, true},
     };
     for (const Case& c : cases) {
