@@ -1,5 +1,6 @@
-// The music channel: the level tracks (restarted by the frame loop when they end), the looping
-// super-mode music, and the hand-over from the intro.
+// The music channel: the level tracks and the super-mode music, each looping on the channel
+// with no gap at the join, and the hand-over from the intro. (The frame loop's keep-alive
+// starts a level track again should its channel stop some other way.)
 #include "audio/audio.h"
 #include "audio/audio_internal.h"
 #include "platform/platform.h"

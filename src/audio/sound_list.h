@@ -2,7 +2,8 @@
 // Every sound, one line each, in load order; the handles' declarations and definitions, the
 // loading, the release and the audio report are all made from this list.
 //   SOUND(handle, file, flags, reportLabel, reportLine)
-// flags: soundLoops for a sound that plays until stopped, else 0; reportLine: its place in
+// flags: soundLoops for a sound that plays until stopped, its end going straight on to its
+// start with no gap (the level tracks and super.ogg loop so), else 0; reportLine: its place in
 // audio_debug.txt, where it shows as "<reportLabel>: 0/1" (0: no line).
 #define FANGORAMA_SOUNDS(SOUND)                                                \
     SOUND(saltoSound, "salto.wav", 0, "salto.wav", 1)                          \
@@ -21,10 +22,10 @@
     SOUND(noFangoSound, "nofango.wav", 0, "nofango.wav", 13)                   \
     SOUND(spaceDeadSound, "spacedead.wav", 0, "spacedead.wav", 14)             \
     SOUND(introMusic, "intro.ogg", 0, "intro.ogg", 15)                         \
-    SOUND(musicaMusic, "musica.ogg", 0, "musica.ogg", 16)                      \
-    SOUND(saintsMusic, "saints.ogg", 0, "saints.ogg", 17)                      \
-    SOUND(popeyeMusic, "popeye.ogg", 0, "popeye.ogg", 18)                      \
-    SOUND(paclandMusic, "pacland.ogg", 0, "pacland.ogg", 19)                   \
+    SOUND(musicaMusic, "musica.ogg", soundLoops, "musica.ogg", 16)             \
+    SOUND(saintsMusic, "saints.ogg", soundLoops, "saints.ogg", 17)             \
+    SOUND(popeyeMusic, "popeye.ogg", soundLoops, "popeye.ogg", 18)             \
+    SOUND(paclandMusic, "pacland.ogg", soundLoops, "pacland.ogg", 19)          \
     SOUND(bonusSound, "bonus.wav", 0, "bonus.wav", 20)                         \
     SOUND(correSound, "corre.wav", 0, "corre.wav", 21)                         \
     SOUND(marioSound, "mario.wav", 0, "mario.wav", 22)                         \

@@ -134,8 +134,8 @@ TEST_F(Bank, LoopFlagsOfTheBank) {
         {taraOkSound, false},  {baseSound, false},        {suonoCaccaSound, false},
         {ufoHum, true},        {ovnixHum, true},          {mortePlayerSound, false},
         {fireSound, false},    {noFangoSound, false},     {spaceDeadSound, false},
-        {introMusic, false},   {musicaMusic, false},      {saintsMusic, false},
-        {popeyeMusic, false},  {paclandMusic, false},     {bonusSound, false},
+        {introMusic, false},   {musicaMusic, true},       {saintsMusic, true},
+        {popeyeMusic, true},   {paclandMusic, true},      {bonusSound, false},
         {correSound, false},   {marioSound, false},       {superMusic, true},
         {shotgunSound, false}, {rocketSound, false},
     };

@@ -77,16 +77,30 @@ TEST_F(Music, StartingAgainReplacesTheTrack) {
     EXPECT_EQ(channelsPlaying(), 1);
 }
 
-TEST_F(Music, KeepAliveRestartsAnEndedLevelTrack) {
+// A level track loops on its channel: the mixer goes from its end to its start with no gap, so
+// the keep-alive finds it playing pass after pass.
+TEST_F(Music, LevelTrackLoopsWithNoRestart) {
     initAudio();
     musicIndex = 0;
     startLevelMusic();
     Channel first = musicChannel;
     int trackMs = static_cast<int>(soundSeconds(musicaMusic) * 1000);
-    advanceMs(trackMs - 1);
+    for (int pass = 0; pass < 3; pass++) {
+        advanceMs(trackMs);
+        keepMusicAlive();
+        EXPECT_EQ(musicChannel, first) << pass;
+        EXPECT_TRUE(channelPlaying(first)) << pass;
+    }
+}
+
+TEST_F(Music, KeepAliveRestartsAStoppedLevelTrack) {
+    initAudio();
+    musicIndex = 0;
+    startLevelMusic();
+    Channel first = musicChannel;
     keepMusicAlive();
     EXPECT_EQ(musicChannel, first);  // still playing: left alone
-    advanceMs(1);
+    stopChannel(first);
     EXPECT_FALSE(channelPlaying(first));
     // An effect takes the slot the track has left before the loop looks again: the old handle
     // must neither read as playing nor stop the effect.
@@ -100,9 +114,6 @@ TEST_F(Music, KeepAliveRestartsAnEndedLevelTrack) {
     EXPECT_EQ(channelsPlaying(), 2);
     EXPECT_EQ(channelSound(musicChannel), musicaMusic);
     EXPECT_EQ(channelVolume(musicChannel), 0.65f);
-    // From its beginning: it lasts a whole track again.
-    advanceMs(trackMs - 1);
-    EXPECT_TRUE(channelPlaying(musicChannel));
 }
 
 TEST_F(Music, SuperMusicLoopsOnTheMusicChannel) {
