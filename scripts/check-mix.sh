@@ -2,7 +2,11 @@
 # CI: no moment of play clips. Mixes the sounds of data/ as the game plays them (random moments of
 # two and three events over the music and hums, a modelled session, and ten minutes of the game
 # itself played by the headless runner's automated player, every sound it started) through the
-# whole output chain, the game's own master limiter included, and fails if any sample is cut.
+# whole output chain, the game's own master limiter included, and fails if any sample is cut or
+# the wave between the samples passes -1 dBTP. On the game's own run it also measures how far
+# each event stands out of the mix and the title against play; and on a run left standing in
+# its first level past the end of its track (the player lost a life and nobody presses on), the
+# music's join: no silence over 5 ms.
 # The limiter and the runner come from the build: FANGORAMA_BUILD (default build/) must hold a
 # configured build.
 set -euo pipefail
@@ -15,6 +19,9 @@ if [ ! -f "$build/build.ninja" ] && [ ! -f "$build/Makefile" ]; then
 fi
 cmake --build "$build" --target fangorama-mixlimit fangorama-sim >/dev/null
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+idle=$(mktemp)
+trap 'rm -f "$log" "$idle"' EXIT
 "$build/fangorama-sim" --seed 7 --frames 36000 --autoplay --noise 120 --skip-title --no-draw --sound-log "$log" >/dev/null
-/usr/bin/python3 tools/assetgen/audio/mix_check.py --limiter "$build/fangorama-mixlimit" --session "$log"
+"$build/fangorama-sim" --seed 7 --frames 8000 --skip-title --no-draw --sound-log "$idle" >/dev/null
+/usr/bin/python3 tools/assetgen/audio/mix_check.py --limiter "$build/fangorama-mixlimit" --session "$log" \
+    --loop-session "$idle"
