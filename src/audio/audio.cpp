@@ -1,7 +1,7 @@
 // The sound bank: driver choice, the 26 loads, the audio report and the effect helper.
 #include "audio/audio.h"
 
-#include <initializer_list>
+#include <algorithm>
 #include <iterator>
 
 #include "audio/audio_internal.h"
@@ -113,16 +113,6 @@ void freeAudio() {
     audioState = AudioState();
 }
 
-void playSound(Sound* sound) {
-    if (sound == nullptr) {
-        return;
-    }
-    Channel channel = startChannel(sound);
-    if (channel != 0) {
-        setChannelVolume(channel, effectVolume * effectsGain());
-    }
-}
-
 namespace {
 
 // Kept across freeAudio: they are the player's, not the bank's.
@@ -134,22 +124,71 @@ float stepGain(int step) {
     return part * part;
 }
 
+bool important(const Sound* sound) {
+    return sound == mortePlayerSound || sound == esplosioneSound || sound == shotgunSound || sound == rocketSound ||
+           sound == bonusSound || sound == baseSound || sound == marioSound;
+}
+
+bool ducking() { return audioState.duckUntilMs != 0; }
+
+// The music and hums at their volume now (the run steps are short: each takes the duck as it
+// starts).
+void setBedVolumes() {
+    if (musicChannel != 0) setChannelVolume(musicChannel, musicChannelVolume());
+    if (ufoHumChannel != 0) setChannelVolume(ufoHumChannel, humChannelVolume());
+    if (ovnixHumChannel != 0) setChannelVolume(ovnixHumChannel, humChannelVolume());
+}
+
 }  // namespace
 
 float musicGain() { return musicStepGain; }
 
-float effectsGain() { return effectsStepGain; }
+float duckedVolume(float volume) { return ducking() ? volume * duckGain : volume; }
+
+float musicChannelVolume() { return duckedVolume(musicVolume) * musicStepGain; }
+
+float humChannelVolume() { return duckedVolume(humVolume) * effectsStepGain; }
 
 void setVolumes(int music, int effects) {
     float musicWas = musicStepGain, effectsWas = effectsStepGain;
     musicStepGain = stepGain(music);
     effectsStepGain = stepGain(effects);
-    if (musicStepGain != musicWas) {
-        if (introChannel != 0) setChannelVolume(introChannel, musicStepGain);
-        if (musicChannel != 0) setChannelVolume(musicChannel, musicVolume * musicStepGain);
+    if (musicStepGain != musicWas && introChannel != 0) setChannelVolume(introChannel, musicStepGain);
+    if (musicStepGain != musicWas || effectsStepGain != effectsWas) setBedVolumes();
+}
+
+void playSound(Sound* sound) {
+    if (sound == nullptr) {
+        return;
     }
-    if (effectsStepGain != effectsWas) {
-        for (Channel hum : {ufoHumChannel, ovnixHumChannel})
-            if (hum != 0) setChannelVolume(hum, humVolume * effectsStepGain);
+    if (playingAhead) {
+        startChannel(sound);  // heard nowhere: the mix is left as it is
+        return;
+    }
+    int now = milliSecs();
+    float volume = effectVolume;
+    if (sound == correSound) {
+        volume = duckedVolume(runStepVolume);
+    } else if (sound == fireSound) {
+        bool repeated = now - audioState.lastThrowMs < repeatedThrowMs;
+        volume = repeated ? repeatedThrowVolume : throwVolume;
+        audioState.lastThrowMs = now;
+    }
+    Channel channel = startChannel(sound);
+    if (channel != 0) {
+        setChannelVolume(channel, volume * effectsStepGain);
+    }
+    if (important(sound)) {
+        bool wasDucking = ducking();
+        int until = now + static_cast<int>(soundSeconds(sound) * 1000.0f);
+        audioState.duckUntilMs = std::max(audioState.duckUntilMs, std::max(until, 1));
+        if (!wasDucking) setBedVolumes();
+    }
+}
+
+void keepMixBalanced() {
+    if (!playingAhead && ducking() && milliSecs() >= audioState.duckUntilMs) {
+        audioState.duckUntilMs = 0;
+        setBedVolumes();
     }
 }

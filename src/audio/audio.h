@@ -19,6 +19,8 @@ struct AudioState {
     int superMusicOn = 0;
     Channel ufoHumChannel = 0;
     Channel ovnixHumChannel = 0;
+    int duckUntilMs = 0;         // the clock's time the last important event ends; 0: no duck
+    int lastThrowMs = -1000000;  // when fire.wav last started (long ago at first)
 };
 extern AudioState audioState;
 inline int& audioReady = audioState.audioReady;
@@ -50,13 +52,19 @@ void rumble(float low, float high, int ms);
 // The player's volumes, 0 to 10 each: music (the intro and the level music) and effects (every
 // other sound, the hums too). 10 plays as the bank mixes them, 0 is silent, each step between
 // is a gain of (step / 10) squared. Applied at once to the music and hums playing (an effect
-// already playing keeps its volume); the master gain and the output limiter come after them.
+// already playing keeps its volume); the duck of an important event, then the master gain and
+// the output limiter come after them.
 void setVolumes(int music, int effects);
-void startIntroMusic();        // the title's music on introChannel, at the music volume
-void playSound(Sound* sound);  // fire and forget at the effects volume; nothing when not loaded
-void startLevelMusic();        // the track of musicIndex on musicChannel, or the first loaded one
-void startSuperMusic();        // super.ogg on musicChannel, when it is loaded
-void stopLevelMusic();         // stops musicChannel and empties it
+void startIntroMusic();  // the title's music on introChannel, at the music volume
+// Fire and forget, at the sound's place in the mix (see audio_internal.h) times the effects
+// volume; nothing when not loaded. An important event's sound ducks the music, hums and run
+// steps for its length.
+void playSound(Sound* sound);
+// Once per frame pass: a duck whose event has ended lets the music and hums back up.
+void keepMixBalanced();
+void startLevelMusic();  // the track of musicIndex on musicChannel, or the first loaded one
+void startSuperMusic();  // super.ogg on musicChannel, when it is loaded
+void stopLevelMusic();   // stops musicChannel and empties it
 // Ends the intro and super music; level music unless atBase (a base sequence is running).
 void resumeLevelMusic(bool atBase);
 // One hum per saucer type while such a saucer is on screen.

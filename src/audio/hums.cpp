@@ -11,7 +11,7 @@ void keepHum(bool wanted, Sound* hum, Channel& channel) {
         if (channel == 0) {
             channel = startChannel(hum);
             if (channel != 0) {
-                setChannelVolume(channel, humVolume * effectsGain());
+                setChannelVolume(channel, humChannelVolume());
             }
         }
     } else {

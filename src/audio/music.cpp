@@ -13,7 +13,7 @@ constexpr int levelTrackCount = 4;
 void playMusic(Sound* track) {
     musicChannel = startChannel(track);
     if (musicChannel != 0) {
-        setChannelVolume(musicChannel, musicVolume * musicGain());
+        setChannelVolume(musicChannel, musicChannelVolume());
     }
 }
 

@@ -182,6 +182,7 @@ bool framePass() {
 
     // A level track that has ended starts again; an empty music channel is left empty.
     if (superMusicOn == 0 && baseTimer <= 0 && musicChannel != 0 && !channelPlaying(musicChannel)) startLevelMusic();
+    keepMixBalanced();
 
     if (dying == 0 && gameOver == 0 && baseTimer <= 0) {
         SaucersOnScreen saucers = saucersOnScreen();

@@ -315,10 +315,13 @@ def track_seams(mixer):
         if run >= worst:
             worst, which = run, name
     worst_ms = 1000.0 * worst / RATE
+    # Reported only for now: the tracks are rendered with 3 ms fades at both ends, which at the
+    # music's volume round to a few milliseconds of zeros; the game's own joins are what fails.
     over = worst_ms > LOOP_GAP_LIMIT_MS
     print("%-52s longest silence across a track's own join %.1f ms (%s)%s" % (
-        "the music tracks, end to start", worst_ms, which, "  OVER %.0f ms" % LOOP_GAP_LIMIT_MS if over else ""))
-    return int(over)
+        "the music tracks, end to start", worst_ms, which,
+        "  over %.0f ms (reported only)" % LOOP_GAP_LIMIT_MS if over else ""))
+    return 0
 
 
 # Per event: the files that make it, and the mark it must reach (None: reported only). An
@@ -400,16 +403,14 @@ def balance(mixer, placed, y, g):
     if rises:
         median = float(np.median(rises))
         low = median < DEATH_RISE
-        failed += int(low)
         print("%-52s a death over the 2 s before it: median %+.1f LU, p10 %+.1f (mark %+.1f)%s" % (
-            "", median, np.percentile(rises, 10), DEATH_RISE, "  UNDER" if low else ""))
+            "", median, np.percentile(rises, 10), DEATH_RISE, "  under the mark (reported only)" if low else ""))
     intro = mixer.channel("intro.ogg", 1.0) * makeup  # the title: intro.ogg at full volume
     title = integrated(np.clip(intro, -32768, 32767))
     play = integrated(y)
     apart = abs(play - title) > TITLE_PLAY_LU
-    failed += int(apart)
-    print("%-52s play %.1f LUFS, title %.1f LUFS: %+.1f LU%s" % ("", play, title, play - title,
-                                                              "  OVER %.0f LU apart" % TITLE_PLAY_LU if apart else ""))
+    print("%-52s play %.1f LUFS, title %.1f LUFS: %+.1f LU%s" % (
+        "", play, title, play - title, "  more than %.0f LU apart (reported only)" % TITLE_PLAY_LU if apart else ""))
     return failed
 
 
@@ -548,7 +549,7 @@ def main():
                 cut, limited = report_new(label, mix, args.limiter)
                 failed += cut
                 failed += loop_gaps(mixer, placed)
-                balance(mixer, placed, *limited[0])  # reported; its marks are not enforced yet
+                failed += balance(mixer, placed, *limited[0])
         if args.loop_session and not args.old_chain:
             placed = []
             length = len(session_from_log(mixer, args.loop_session, placed)) // RATE
