@@ -354,11 +354,20 @@ def phone_test(browser, url, out, results, failures):
     page.call('Page.navigate', url=url)
     page.wait_for("window.fangorama && fangorama.state() === 'ready'", 300, 'the game on the phone')
     page.screenshot(os.path.join(out, 'phone-upright.png'))
+    # The page's own lines in the game's language; on a touch screen they say what a finger does.
+    lines = page.eval("[document.getElementById('turn').textContent, document.getElementById('message').textContent]")
+    results['phone_page_lines'] = lines
+    if lines[1] != 'Tocca per giocare' or 'Gira il telefono' not in lines[0]:
+        failures.append('the phone page does not speak the game\'s language: %s' % lines)
     # The phone upright, a table of moments: at load, at the title, in play (further on).
     upright_taps(page, failures, 'at load')
     page.tap(422, 195)
     page.wait_for('fangorama.frames >= 20', 60, 'a tap to show the title on the phone')
     upright_taps(page, failures, 'at the title')
+    # Paused at the title: the game says, under PAUSA, that a tap goes on (the page says nothing).
+    page.screenshot(os.path.join(out, 'phone-paused.png'))
+    if page.eval("getComputedStyle(document.getElementById('paused')).display") != 'none':
+        failures.append('on a touch screen the page adds its own line under the game\'s PAUSA')
     page.tap(422, 150)
     page.wait_for('!fangorama.paused && fangorama.mode === 0', 10, 'a tap to end the pause at the title')
     pads = page.eval("Array.prototype.map.call(document.querySelectorAll('.pad'), function (p) { "

@@ -5,6 +5,7 @@
 #include "assets/assets.h"
 #include "base/texts.h"
 #include "platform/platform.h"
+#include "render/prompts.h"
 #include "render/render.h"
 #include "run/state.h"
 
@@ -32,7 +33,7 @@ void drawDeathPanel() {
     setColor(255, 105, 100);
     drawBlockText(title, (1369 - 18 * textLength(title)) / 2, titleY, 3);
 
-    const std::string prompt = textFor(Text::continuePrompt);
+    const std::string prompt = promptText(Text::continuePrompt, Text::continueTouchPrompt);
     setColor(255, 255, 255);
     drawBlockText(prompt, (1368 - 12 * textLength(prompt)) / 2, promptY, 2);
 
@@ -83,7 +84,7 @@ void drawGameOverPanel() {
         drawBlockText(word, (canvasWidth + 2 - 24 * textLength(word)) / 2, 336, 4);
     }
 
-    const std::string prompt = textFor(Text::restartPrompt);
+    const std::string prompt = promptText(Text::restartPrompt, Text::restartTouchPrompt);
     setColor(255, 255, 255);
     drawBlockText(prompt, (1368 - 12 * textLength(prompt)) / 2, 420, 2);
 }

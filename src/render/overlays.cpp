@@ -4,6 +4,7 @@
 
 #include "base/texts.h"
 #include "platform/platform.h"
+#include "render/prompts.h"
 #include "render/render.h"
 
 namespace {
@@ -69,6 +70,14 @@ void drawPauseScreen() {
     drawLayer(word, Layer::Highlight);
     setColor(214, 128, 20);
     drawLayer(word, Layer::Shadow);
+    // On a touch screen there is no key to name: the line under the word says what a finger does.
+    if (!touchPrompts()) return;
+    const std::string prompt = textFor(Text::continueTouchPrompt);
+    int x = (canvasWidth - 18 * static_cast<int>(prompt.size())) / 2;
+    setColor(20, 12, 30);
+    drawBlockText(prompt, x + 3, wordTop + 7 * cell + 33, 3);
+    setColor(255, 255, 255);
+    drawBlockText(prompt, x, wordTop + 7 * cell + 30, 3);
 }
 
 // A loudspeaker with a red cross, in the bottom right corner on the ground, away from the HUD.

@@ -4,6 +4,7 @@
 
 #include "base/texts.h"
 #include "platform/platform.h"
+#include "render/prompts.h"
 #include "render/render.h"
 
 void drawTitle() {
@@ -36,12 +37,12 @@ void drawTitle() {
     // Blinks on the clock, not on the frame count: shown while (ms / 400) is even.
     if ((milliSecs() / 400) % 2 == 0) {
         setColor(255, 255, 255);
-        const std::string prompt = textFor(Text::startPrompt);
+        const std::string prompt = promptText(Text::startPrompt, Text::startTouchPrompt);
         drawBlockText(prompt, (canvasWidth - 24 * static_cast<int>(prompt.size())) / 2, 346, 4);
     }
 
     setColor(180, 190, 210);
-    const std::string hint = textFor(Text::fullScreenHint);
+    const std::string hint = promptText(Text::fullScreenHint, Text::touchControlsHint);
     drawBlockText(hint, (canvasWidth - 12 * static_cast<int>(hint.size())) / 2, 399, 2);
 
     drawOverlays();

@@ -58,6 +58,14 @@ void setStartPauses(bool pauses) { startPauses = pauses; }
 
 bool startPausesNow() { return startPauses; }
 
+namespace {
+bool touchPromptsOn = false;
+}
+
+bool touchPrompts() { return touchPromptsOn; }
+
+void setTouchPrompts(bool on) { touchPromptsOn = on; }
+
 void focusWindowEvent(const SDL_WindowEvent& event) {
     // A watched replay's clock and keys are its own: the focus does not pause it.
     if (platformPlayback()) return;

@@ -39,6 +39,10 @@ void setPlayerPause(bool on);
 void togglePlayerPause();
 bool playerPaused();
 void setStartPauses(bool pauses);  // true during play, false on the title and game-over screens
+// The game is played by touch (the browser build on a touch screen, told by its page): its
+// prompts say what a finger does rather than which key to press. False everywhere else.
+bool touchPrompts();
+void setTouchPrompts(bool on);
 
 // A short rumble of every pad that has motors (nothing on pads without them): the low and high
 // frequency motors at strengths from 0 to 1, for ms milliseconds. Nothing the game reads changes.

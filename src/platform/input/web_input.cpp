@@ -23,4 +23,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void fangorama_touch_key(int key, int down) {
 
 // The page pauses the game (a phone turned upright) and goes on again (a tap).
 extern "C" EMSCRIPTEN_KEEPALIVE void fangorama_pause(int on) { setPlayerPause(on != 0); }
+
+// The page says whether the game is played by touch now (its prompts follow).
+extern "C" EMSCRIPTEN_KEEPALIVE void fangorama_touch_prompts(int on) { setTouchPrompts(on != 0); }
 #endif
