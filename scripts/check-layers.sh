@@ -6,7 +6,8 @@
 # The logic step (src/logic/, src/run/, src/hazards/) takes the keys and the clock from its
 # StepInput only: no platform key, pad or clock call there. Its sounds and rumbles go through
 # src/audio/ (playSound, rumble), which keeps a planner's play-ahead silent.
-# Lists each offending line and exits non-zero.
+# No platform/*internal.h outside src/platform/. (scripts/check-symbols.sh checks the same layers
+# where the linker sees them.) Lists each offending line and exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -68,4 +69,11 @@ while IFS= read -r hit; do
     status=1
 done < <(grep -rnE '#include "server/' src apps --include='*.cpp' --include='*.h' |
     grep -vE '^(src/server/|apps/fangorama_server\.cpp:)' || true)
+
+# A platform room's internal header is the platform's own business.
+while IFS= read -r hit; do
+    echo "a platform internal header outside the platform: $hit"
+    status=1
+done < <(grep -rnE '#include "platform/([a-z]+/)?[a-z_]*internal\.h"' src apps --include='*.cpp' --include='*.h' |
+    grep -v '^src/platform/' || true)
 exit $status
