@@ -11,16 +11,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
+
+// The modified Bessel function of the first kind, order 0, by its power series (every term is
+// positive, so it converges for the window's arguments well within 30 terms). Written here as not
+// every standard library the game is built with has std::cyl_bessel_i.
+double besselI0(double x) {
+    double term = 1.0, sum = 1.0, quarter = x * x / 4.0;
+    for (int k = 1; k < 30; k++) {
+        term *= quarter / (static_cast<double>(k) * k);
+        sum += term;
+    }
+    return sum;
+}
 
 // A windowed sinc (Kaiser window, beta 6, over limiterTaps samples each side) at time t, in
 // samples.
 double interpolationTap(double t) {
     if (std::fabs(t) >= limiterTaps) return 0.0;
-    double sinc = t == 0 ? 1.0 : std::sin(M_PI * t) / (M_PI * t);
+    double sinc = t == 0 ? 1.0 : std::sin(std::numbers::pi * t) / (std::numbers::pi * t);
     double r = t / limiterTaps;
-    return sinc * std::cyl_bessel_i(0.0, 6.0 * std::sqrt(1.0 - r * r)) / std::cyl_bessel_i(0.0, 6.0);
+    return sinc * besselI0(6.0 * std::sqrt(1.0 - r * r)) / besselI0(6.0);
 }
 
 }  // namespace
