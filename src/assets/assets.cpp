@@ -1,5 +1,6 @@
 #include "assets/assets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -43,17 +44,31 @@ void setFont(Font*& handle, Font* loaded) {
     handle = loaded;
 }
 
+// The profile is built again only when masso.png's pixels differ from those it was last built
+// from: a display switch loads the assets again, and the profile costs far more than the image.
 void buildMassoProfileFromStore() {
-    for (float& r : massoProfile) r = 64.0f;
+    static std::vector<uint32_t> builtFrom;
+    static int builtWidth = 0;
+    static float built[360];
     Pixmap* pixmap = loadPixmap("masso.png");
-    if (!pixmap) return;
+    if (!pixmap) {
+        builtFrom.clear();
+        builtWidth = 0;
+        for (float& r : massoProfile) r = 64.0f;
+        return;
+    }
     int width = pixmapWidth(pixmap);
     int height = pixmapHeight(pixmap);
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++) pixels[static_cast<size_t>(y) * width + x] = readPixel(pixmap, x, y);
     freePixmap(pixmap);
-    buildMassoProfile(pixels.data(), width, height, massoProfile);
+    if (pixels.empty() || width != builtWidth || pixels != builtFrom) {
+        buildMassoProfile(pixels.data(), width, height, built);
+        builtFrom = std::move(pixels);
+        builtWidth = width;
+    }
+    std::copy(std::begin(built), std::end(built), std::begin(massoProfile));
 }
 
 std::string flag(const void* handle) { return handle ? "1" : "0"; }
@@ -66,25 +81,37 @@ std::string bytesLine(const std::string& name) {
     return name + ": " + intToString(length) + " bytes";
 }
 
+// Written again only when its lines differ from those last written to that path (or the file
+// is gone): a display switch loads the assets again, and says the same.
 void writeReport() {
-    Stream* report = replaceFile(appDir() + "/resources_debug.txt");
-    if (!report) return;
-    writeLine(report, bytesLine("squared.ttf") + "; loaded: " + flag(smallFont));
+    std::vector<std::string> lines;
+    lines.push_back(bytesLine("squared.ttf") + "; loaded: " + flag(smallFont));
     // The byte counts: the images that have such a line, in their order, then a few sounds.
     for (int line = 1; line <= imageTableCount; line++)
         for (const ImageEntry& entry : imageTable)
-            if (entry.bytesLine == line) writeLine(report, bytesLine(entry.file));
+            if (entry.bytesLine == line) lines.push_back(bytesLine(entry.file));
     static const char* const sounds[] = {"salto.wav", "mortenemici.wav", "esplosione.wav",
                                          "spalt.wav", "suonocacca.wav",  "morteplayer.wav",
                                          "fire.wav",  "intro.ogg",       "musica.ogg"};
-    for (const char* name : sounds) writeLine(report, bytesLine(name));
+    for (const char* name : sounds) lines.push_back(bytesLine(name));
     for (const ImageEntry& entry : imageTable) {
         if (entry.report == ReportLoaded)
-            writeLine(report, std::string(entry.name) + " loaded: " + flag(*entry.handle));
+            lines.push_back(std::string(entry.name) + " loaded: " + flag(*entry.handle));
         else if (entry.report == ReportBytesAndLoaded)
-            writeLine(report, bytesLine(entry.file) + "; loaded: " + flag(*entry.handle));
+            lines.push_back(bytesLine(entry.file) + "; loaded: " + flag(*entry.handle));
     }
-    closeStream(report);
+    static std::string writtenPath;
+    static std::vector<std::string> written;
+    const std::string path = appDir() + "/resources_debug.txt";
+    if (path == writtenPath && lines == written && pathExists(path)) return;
+    writtenPath.clear();
+    Stream* report = replaceFile(path);
+    if (!report) return;
+    for (const std::string& line : lines) writeLine(report, line);
+    if (closeStream(report)) {
+        writtenPath = path;
+        written = std::move(lines);
+    }
 }
 
 }  // namespace

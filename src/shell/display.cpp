@@ -1,5 +1,6 @@
 // Display mode and sound: F11 switches between the window and full screen, M mutes; both are
-// kept in the options file. Images belong to the open display, so every switch loads them again.
+// kept in the options file. Images belong to the open display, so every switch loads them again;
+// a switch reopens a display of the same size, which still holds them, so it redoes no work.
 #include "assets/assets.h"
 #include "platform/platform.h"
 #include "shell/shell.h"

@@ -49,12 +49,16 @@ bool parseValue(const std::string& name, const std::string& value, PlayerOptions
 
 constexpr int busyRetryMs = 250;      // another copy holds the folder: try again soon
 constexpr int exitLockWaitMs = 2000;  // the last save before the game ends may wait this long
+// Saves at most once a second: F11 held or pressed each frame (a replay may) would otherwise
+// sync the file and its folder every frame. A change within the second is saved at its end.
+constexpr int saveGapMs = 1000;
 
 // A change not saved yet.
 bool pending = false;
 std::string pendingDir;
 PlayerOptions pendingOptions;
 int nextTry = 0;
+bool waiting = false;  // nextTry holds: no save before it
 
 std::string optionsPath(const std::string& dir) { return dir + "/options"; }
 
@@ -102,6 +106,7 @@ bool parseOptions(const std::string& text, PlayerOptions& options, std::string& 
 
 PlayerOptions loadOptions(const std::string& dir) {
     pending = false;  // a new start: a change of an earlier run in this process is not carried over
+    waiting = false;
     PlayerOptions options;
     if (dir.empty()) return options;
     const std::string path = optionsPath(dir);
@@ -161,12 +166,12 @@ Written writeOptions(const std::string& dir, const PlayerOptions& options, int l
 }
 
 void attempt(int lockWait) {
-    switch (writeOptions(pendingDir, pendingOptions, lockWait)) {
-    case Written::Busy: nextTry = clockAdd(milliSecs(), busyRetryMs); break;
+    Written written = writeOptions(pendingDir, pendingOptions, lockWait);
+    waiting = written != Written::Failed;
+    nextTry = clockAdd(milliSecs(), written == Written::Busy ? busyRetryMs : saveGapMs);
     // Written, or failed with its line on stderr: a folder that cannot be written is not tried
     // again each pass (the next change tries again).
-    default: pending = false; break;
-    }
+    if (written != Written::Busy) pending = false;
 }
 
 }  // namespace
@@ -179,11 +184,11 @@ void keepOptions(const std::string& dir, const PlayerOptions& options) {
     pending = true;
     pendingDir = dir;
     pendingOptions = options;
-    attempt(0);
+    if (!waiting || clockReached(milliSecs(), nextTry)) attempt(0);
 }
 
 void saveOptionsLater() {
-    if (pending && clockReached(milliSecs(), nextTry)) attempt(0);
+    if (pending && (!waiting || clockReached(milliSecs(), nextTry))) attempt(0);
 }
 
 void saveOptionsBeforeExit() {

@@ -41,9 +41,10 @@ PlayerOptions loadOptions(const std::string& dir);
 bool saveOptions(const std::string& dir, const PlayerOptions& options);
 
 // A change of the options during play, saved as the record is: at once when no other copy of
-// the game holds the folder, else tried again a little later by saveOptionsLater (each pass,
-// never waiting) and at the end by saveOptionsBeforeExit (which waits as the record's last save
-// does). The newest change is the one kept; none is lost, and no frame waits for the lock.
+// the game holds the folder and no save was made in the last second, else a little later by
+// saveOptionsLater (each pass, never waiting) and at the end by saveOptionsBeforeExit (which
+// waits as the record's last save does). The newest change is the one kept; none is lost, and
+// no frame waits for the lock.
 void keepOptions(const std::string& dir, const PlayerOptions& options);
 void saveOptionsLater();
 void saveOptionsBeforeExit();

@@ -1,12 +1,14 @@
 // The frame loop on the virtual clock: fixed steps, the catch-up cap, the global keys, the title,
 // the display switch and the keys of the death sequence.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
+#include "assets/assets.h"
 #include "audio/audio.h"
 #include "platform/platform.h"
 #include "run/run.h"
@@ -163,6 +165,40 @@ TEST_F(Loop, DisplaySwitchKeepsTheGameAndOwesNoTime) {
     EXPECT_EQ(score, points);
     ASSERT_TRUE(pass(17));
     EXPECT_EQ(frameLoop.steps, steps + 1);
+}
+
+// F11 in every pass (a replay may hold that) switches the display each time, but loads nothing
+// it has already: the boulder's outline, the resources report and the options file are made
+// again only when they would change, the options at most once a second of the clock.
+TEST_F(Loop, DisplaySwitchesEveryPassRedoNothingAlreadyDone) {
+    startGame();
+    auto fileText = [this](const std::string& name) {
+        std::ifstream in(dir + "/" + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto inode = [this](const std::string& name) {
+        struct stat info {};
+        return stat((dir + "/" + name).c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    std::vector<float> outline(massoProfile, massoProfile + 360);
+    ASSERT_NE(outline[0], 64.0f);  // built from the image
+    press(KeyF11);
+    ASSERT_TRUE(pass(16));
+    EXPECT_EQ(fileText("options"), "fullscreen=1\r\nmute=0\r\n");
+    const ino_t report = inode("resources_debug.txt"), options = inode("options");
+    ASSERT_NE(report, 0u);
+    for (int i = 0; i < 9; i++) {  // ending in the window, 144 ms after the first
+        press(KeyF11);
+        ASSERT_TRUE(pass(16));
+    }
+    EXPECT_EQ(fullScreen, 0);
+    EXPECT_EQ(inode("resources_debug.txt"), report);
+    EXPECT_EQ(inode("options"), options);
+    EXPECT_EQ(std::vector<float>(massoProfile, massoProfile + 360), outline);
+
+    // The second is over: the last choice is written by the next pass, with no key.
+    ASSERT_TRUE(pass(1000));
+    EXPECT_EQ(fileText("options"), "fullscreen=0\r\nmute=0\r\n");
 }
 
 TEST_F(Loop, DisplaySwitchOnTheTitleLosesAnEnterPressedWithIt) {
@@ -414,6 +450,7 @@ TEST(Options, StartFromTheFileChangesWrittenChoicesForOneRun) {
     ASSERT_TRUE(framePass());
     EXPECT_TRUE(soundMuted());
     EXPECT_EQ(fileText(), "fullscreen=0\r\nmute=1\r\n");
+    headlessSetTime(2000);  // a second after the last save: this one is written at once
     press(KeyF11);
     ASSERT_TRUE(framePass());
     EXPECT_EQ(fileText(), "fullscreen=1\r\nmute=1\r\n");
