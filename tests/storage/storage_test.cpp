@@ -555,6 +555,31 @@ TEST_F(Storage, TheFoldersMadeForTheRecordAreSyncedAndAFailureThereSaysWhy) {
     EXPECT_TRUE(fs::exists(nested + "/settings"));
 }
 
+// A new folder whose entry in its parent fails to reach the disk is made all the same: the saves
+// into it say so and fail until a sync of the parent succeeds, rather than count as saved.
+TEST_F(Storage, AFailedSyncOfANewFoldersParentIsReportedAndTriedAgain) {
+    std::string parent = dir + "/data";
+    std::string nested = parent + "/fangorama";
+    setAppDir(nested);
+    hiScore = 42;
+    injectFileFault(FileFault::FolderSync, EIO, parent);
+    int time = 10000;
+    for (int attempt = 0; attempt < 2; attempt++) {
+        headlessSetTime(time += 10000);
+        testing::internal::CaptureStderr();
+        saveHiScore(true);
+        std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(savedHiScore, 0) << "attempt " << attempt;
+        EXPECT_NE(told.find(std::strerror(EIO)), std::string::npos) << "attempt " << attempt << ": " << told;
+    }
+    EXPECT_TRUE(fs::is_directory(nested));
+
+    injectFileFault(FileFault::None, 0);
+    headlessSetTime(time += 10000);
+    saveHiScore(true);
+    EXPECT_EQ(savedHiScore, 42);
+}
+
 // One temporary of each kind a killed copy may leave (the record, the options, the two
 // reports) is gone after the next start; the files themselves are kept.
 TEST_F(Storage, EveryKindOfStaleTemporaryIsClearedAtStart) {

@@ -1,9 +1,11 @@
 // The game's folders and plain file streams. The system's own calls (opening, locking, listing,
 // renaming) are in files_posix.cpp and files_windows.cpp.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/files/files_internal.h"
 #include "platform/platform.h"
@@ -15,9 +17,24 @@ std::string exeDirectory = ".";
 std::string lastError;
 FileFault injectedFault = FileFault::None;
 int injectedError = 0;
+std::string injectedPath;  // the fault strikes only there; everywhere when empty
+// Folders that hold a new folder whose entry failed to reach the disk: each later folder sync
+// syncs them again first, and fails while they do.
+std::vector<std::string> unsyncedFolders;
 
 // The injected fault of that kind, if any: its error number, else 0.
-int faultOf(FileFault fault) { return fault == injectedFault ? injectedError : 0; }
+int faultOf(FileFault fault, const std::string& path = "") {
+    if (fault != injectedFault || (!injectedPath.empty() && path != injectedPath)) return 0;
+    return injectedError;
+}
+
+bool syncOneFolder(const std::string& dir) {
+    if (int error = faultOf(FileFault::FolderSync, dir)) {
+        setFileError(std::strerror(error));
+        return false;
+    }
+    return commitFolder(dir);
+}
 
 // The stream's first failure is the one it reports.
 void streamFailed(Stream* stream, int error) {
@@ -27,9 +44,10 @@ void streamFailed(Stream* stream, int error) {
 
 }  // namespace
 
-void injectFileFault(FileFault fault, int error) {
+void injectFileFault(FileFault fault, int error, const std::string& onlyPath) {
     injectedFault = fault;
     injectedError = error;
+    injectedPath = onlyPath;
 }
 
 void initAppDir() {
@@ -123,11 +141,22 @@ std::string inFolder(const std::string& dir, const std::string& name) {
 }
 
 bool syncFolder(const std::string& dir) {
-    if (int error = faultOf(FileFault::FolderSync)) {
-        setFileError(std::strerror(error));
-        return false;
+    while (!unsyncedFolders.empty()) {
+        const std::string& parent = unsyncedFolders.front();
+        if (!syncOneFolder(parent)) {
+            setFileError("a new folder in " + parent + " is not on the disk yet: " + fileError());
+            return false;
+        }
+        unsyncedFolders.erase(unsyncedFolders.begin());
     }
-    return commitFolder(dir);
+    return syncOneFolder(dir);
+}
+
+bool syncNewFolderEntry(const std::string& parent) {
+    if (syncFolder(parent)) return true;
+    if (std::find(unsyncedFolders.begin(), unsyncedFolders.end(), parent) == unsyncedFolders.end())
+        unsyncedFolders.push_back(parent);
+    return false;
 }
 
 int64_t streamSize(Stream* stream) {

@@ -80,7 +80,8 @@ bool flushStream(Stream* stream);
 bool closeStream(Stream* stream);    // flushes and closes; false on any write error
 void abandonStream(Stream* stream);  // closes; a replaceFile temporary is deleted, its name left alone
 bool renameFile(const std::string& from, const std::string& to);  // replaces the target
-// The folder's entries (a rename into it) reach the disk; false with the reason otherwise.
+// The folder's entries (a rename into it) reach the disk; false with the reason otherwise, also
+// while a new folder made earlier (makeFolders) has not reached the disk in its parent.
 bool syncFolder(const std::string& dir);
 bool deleteFile(const std::string& path);
 bool pathExists(const std::string& path);  // anything under that name, a dangling symlink too
@@ -100,8 +101,9 @@ int lockFolder(const std::string& dir, int waitMillis);
 void unlockFolder(int lock);
 const std::string& fileError();  // why the last file operation failed
 // Fault injection for tests: every later file operation of that kind fails with the given
-// error number (an errno value) until FileFault::None is set again.
+// error number (an errno value) until FileFault::None is set again; with onlyPath, a folder
+// sync fails only for that folder.
 enum class FileFault { None, Write, Sync, FolderSync };
-void injectFileFault(FileFault fault, int error);
+void injectFileFault(FileFault fault, int error, const std::string& onlyPath = "");
 // Creates a new empty directory PARENT/STEM-<random>; its path, or "" when none could be made.
 std::string makeTempDir(const std::string& parent, const std::string& stem);

@@ -14,6 +14,9 @@ void setFileError(const std::string& why);  // what fileError() reports next
 // dir/name; a dir that already ends in its separator (or a drive's colon on Windows) gets none
 // more, an empty dir leaves the name as it is (the working directory).
 std::string inFolder(const std::string& dir, const std::string& name);
+// Syncs a new folder's entry in its parent; when that fails the parent is synced again by every
+// later syncFolder, which fails until it succeeds (a save then says why, and is tried again).
+bool syncNewFolderEntry(const std::string& parent);
 
 // ---- files_posix.cpp, files_windows.cpp: the system's file calls ----
 struct Stream {

@@ -119,7 +119,7 @@ bool makeFolders(const std::string& dir) {
         if (i < dir.size() && dir[i] != '/') continue;
         std::string part = dir.substr(0, i);
         if (mkdir(part.c_str(), 0700) == 0) {
-            if (!syncFolder(parentOf(part))) return false;
+            if (!syncNewFolderEntry(parentOf(part))) return false;
         } else if (errno != EEXIST) {
             noteError(errno);
             return false;
