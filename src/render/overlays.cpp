@@ -102,7 +102,10 @@ void drawMuteMarker() {
 void drawOverlays() {
     setViewport(0, 0, canvasWidth, canvasHeight);
     drawBoardNote();
-    if (platformPaused()) drawPauseScreen();
+    if (settingsView.open)
+        drawSettings();
+    else if (platformPaused())
+        drawPauseScreen();
     if (soundMuted()) drawMuteMarker();
     setColor(255, 255, 255);
 }

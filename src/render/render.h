@@ -3,6 +3,9 @@
 // Drawing reads the game state and changes none of it, except the scenery placement below
 // and the fuel hint flags.
 #include <string>
+#include <vector>
+
+#include "base/texts.h"
 
 // What drawing keeps of one run: the buildings' placement (scenery.cpp) and the fuel hint
 // (hazard_draw.cpp). newGame assigns a fresh record, then places the front building; each
@@ -85,6 +88,26 @@ struct BoardNote {
 };
 extern BoardNote boardNote;
 void drawBoardNote();
+// The settings screen (settings_draw.cpp): what the shell shows while it is open, drawn by
+// drawOverlays over the frame in place of the pause screen.
+struct SettingsRow {
+    Text label;
+    std::string value;  // shown at the right end of the row; empty for none
+    int slider = -1;    // 0 to maxSettingsSlider: a volume bar in place of the value
+};
+struct SettingsView {
+    bool open = false;
+    std::vector<SettingsRow> rows;
+    int selected = 0;
+    std::string message;  // a line at the foot in place of the hint (a refused key)
+};
+extern SettingsView settingsView;
+constexpr int maxSettingsSlider = 10;
+constexpr int settingsRowHeight = 32;
+constexpr int settingsSliderLeft = 753, settingsSliderWidth = 250;  // ten slots of 25 pixels
+int settingsRowTop(int row);
+int settingsRowAt(int x, int y);  // the row under a canvas point, -1 for none
+void drawSettings();
 
 // Title (title.cpp).
 void drawTitle();

@@ -56,8 +56,9 @@ bool dailyRunKeys() {
         headlessKey(KeyEnter, false);
         dailyRun.enterHeld = false;
     }
-    // Read on the title only: elsewhere D stays unread, as it always was.
-    if (titleScreen != 1 || !keyHit(KeyD)) return false;
+    // Read on the title only (not under the settings screen): elsewhere D stays unread, as it
+    // always was.
+    if (titleScreen != 1 || settingsOpen() || !keyHit(KeyD)) return false;
     // The date of this start: a title left up past midnight plays the new day.
     CivilDate today = utcDateOf(unixTimeSeconds());
     if (today.year != dailyRun.date.year || today.month != dailyRun.date.month || today.day != dailyRun.date.day) {

@@ -50,6 +50,7 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
     setSoundMuted(keptOptions.mute || runChoices.mute);
     setVolumes(keptOptions.musicVolume, keptOptions.effectsVolume);
     setLanguage(keptOptions.language);
+    applyKeyBindings();
 
     decodeImagesAhead();
     decodeIntroAhead();
@@ -113,6 +114,34 @@ bool startUp(Backend backend) { return startUpWith(backend, true, 0); }
 
 bool framePass() {
     FrameLoop& loop = frameLoop;
+
+    if (settingsOpen()) {
+        if (appTerminate()) {
+            quitSequence();
+            return false;
+        }
+        if (!settingsPass()) {
+            saveHiScoreBeforeExit();
+            loop.displayLost = true;
+            return false;
+        }
+        // The run stands still beneath: no time is owed for the moments the screen was open.
+        loop.lastTime = milliSecs();
+        if (titleScreen == 1) {
+            loop.accumulator = 0;
+            drawTitle();
+        } else {
+            drawFrame();
+        }
+        return true;
+    }
+    // O (a tap of a pad's Back) opens the settings on the title and from the pause; read on
+    // every pass so that a press in play is not kept for later.
+    bool settingsAsked = keyHit(KeyO) > 0 && (titleScreen == 1 || playerPaused());
+    if (settingsAsked) {
+        openSettings();
+        return framePass();
+    }
 
     if (keyDown(KeyEscape) || appTerminate()) {
         quitSequence();

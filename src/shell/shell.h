@@ -36,6 +36,15 @@ void returnToTitle();  // a new run from the clock on the title, its music playi
 bool toggleFullScreen();
 void toggleMute();  // M: every sound silenced or back; kept in the options
 
+// The settings screen (settings.cpp): opened from the title and the pause; while it is open
+// framePass hands it the keys and the pointer and runs no logic step.
+bool settingsOpen();
+void openSettings();
+void closeSettings();
+bool settingsPass();  // false when the display could not be opened again
+// The options' key bindings into the platform's key map (start-up, and as the screen closes).
+void applyKeyBindings();
+
 // Start-up and the frame loop (loop.cpp). startUp returns false when no display can be opened.
 // framePass runs one pass of the loop and returns false once the player has quit (the quit
 // sequence has then run) or the display was lost.

@@ -105,14 +105,15 @@ bool attractPass(bool& going) {
         }
         for (const ReplayEvent& e : frame.events) {
             if (isPauseKey(e.key)) continue;
-            if (e.key < keyCodeCount) headlessKey(e.key, e.down);
+            if (e.key < keyCodeCount) headlessGameKey(e.key, e.down);  // not through the player's bindings
         }
         headlessSetTime(frame.time);
         showing.frame++;
         going = framePass();
         return true;
     }
-    if (presses != pressesSeen || titleScreen != 1) {
+    // The settings screen open over the title is no idle title.
+    if (presses != pressesSeen || titleScreen != 1 || settingsOpen()) {
         pressesSeen = presses;
         idleSince = now;
         return false;

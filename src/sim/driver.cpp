@@ -25,12 +25,22 @@ bool simStart(SimDriver& sim, int seed, int startMs, bool record) {
 bool simStep(SimDriver& sim, int timeMs, const std::vector<ReplayEvent>& events) {
     if (sim.ended) return false;
     std::vector<ReplayEvent> recorded;
+    // A scripted key is a physical one: the replay keeps the game's key it stands for.
+    auto feed = [&](int key, bool down) {
+        if (sim.playback) {
+            headlessGameKey(key, down);
+            recorded.push_back({key, down});
+            return;
+        }
+        int gameKey = gameKeyOf(key);
+        headlessKey(key, down);
+        if (gameKey != 0) recorded.push_back({gameKey, down});
+    };
     auto letGoOfHeldKeys = [&] {
         for (int key = 0; key < keyCodeCount; key++) {
             if (!sim.held[key]) continue;
-            headlessKey(key, false);
+            feed(key, false);
             sim.held[key] = false;
-            recorded.push_back({key, false});
         }
     };
     for (const ReplayEvent& e : events) {
@@ -48,8 +58,9 @@ bool simStep(SimDriver& sim, int timeMs, const std::vector<ReplayEvent>& events)
             if (e.key < 0) {
                 headlessCloseWindow();
             } else if (e.key < keyCodeCount) {
-                headlessKey(e.key, e.down);
+                feed(e.key, e.down);
                 sim.held[e.key] = e.down;
+                continue;
             }
             recorded.push_back(e);
         }
@@ -103,6 +114,7 @@ void addKeyNoise(KeyNoise& noise, const bool (&held)[keyCodeCount], std::vector<
 bool simPlayReplay(SimDriver& sim, const Replay& replay, bool (*drawPass)(int pass, void* context),
                    void (*afterPass)(int pass, void* context), void* context) {
     if (!simStart(sim, replay.seed, replay.start)) return false;
+    sim.playback = true;
     for (int i = 0; i < static_cast<int>(replay.frames.size()) && !sim.ended; i++) {
         headlessSetDrawing(drawPass ? drawPass(i, context) : false);
         // A recording holds no pause keys (the pause is in its clock); any in an older file are

@@ -14,6 +14,7 @@
 struct SimDriver {
     bool held[keyCodeCount] = {};
     bool recording = false;
+    bool playback = false;  // the events are the game's keys (a replay), not physical ones
     Replay record;
     int frames = 0;      // passes run
     bool ended = false;  // the loop has quit (Escape, close) or lost its display

@@ -138,7 +138,7 @@ int watchReplay(const std::string& path, int pauseAt) {
                 if (e.key < 0)
                     headlessCloseWindow();
                 else if (e.key < keyCodeCount)
-                    headlessKey(e.key, e.down);
+                    headlessGameKey(e.key, e.down);  // the game's keys, whatever the player's bindings
             }
             headlessSetTime(frame.time);
             lastTime = frame.time;

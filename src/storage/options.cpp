@@ -7,6 +7,9 @@
 
 namespace {
 
+// Keys the menus and the game's own use keep: no action may be bound to them.
+bool reservedKey(int key) { return key == KeyEnter || key == KeyEscape || key == KeyO || key == KeyD || key == KeyF10; }
+
 struct Switch {
     const char* name;
     bool PlayerOptions::*field;
@@ -44,6 +47,16 @@ bool parseValue(const std::string& name, const std::string& value, PlayerOptions
         why = "language is neither it nor en";
         return false;
     }
+    for (int action = 0; action < bindableCount; action++) {
+        if (name != std::string("key.") + bindableActions[action].name) continue;
+        bool digits = !value.empty() && value.size() <= 3 && value.find_first_not_of("0123456789") == std::string::npos;
+        int code = digits ? std::stoi(value) : 0;
+        if (code <= 0 || code >= keyCodeCount || reservedKey(code)) {
+            why = name + " is not a key the game can bind";
+            return false;
+        }
+        options.keys[action] = code;
+    }
     return true;
 }
 
@@ -72,6 +85,11 @@ std::string formatOptions(const PlayerOptions& options) {
             text += std::string(key.name) + "=" + std::to_string(options.*key.field) + "\n";
     }
     if (options.language != Language::Italian) text += std::string("language=") + languageCode(options.language) + "\n";
+    for (int action = 0; action < bindableCount; action++) {
+        if (options.keys[action] != bindableActions[action].gameKey)
+            text +=
+                std::string("key.") + bindableActions[action].name + "=" + std::to_string(options.keys[action]) + "\n";
+    }
     return text;
 }
 
@@ -100,8 +118,32 @@ bool parseOptions(const std::string& text, PlayerOptions& options, std::string& 
             return false;
         }
     }
+    // Two actions on one key cannot both be kept: the file is damaged.
+    for (int a = 0; a < bindableCount; a++) {
+        for (int b = a + 1; b < bindableCount; b++) {
+            if (parsed.keys[a] != parsed.keys[b]) continue;
+            why = std::string(bindableActions[a].name) + " and " + bindableActions[b].name + " share a key";
+            return false;
+        }
+    }
     options = parsed;
     return true;
+}
+
+BindRefusal bindRefusal(const PlayerOptions& options, int action, int key, int* takenBy) {
+    if (key <= 0 || key >= keyCodeCount || reservedKey(key)) return BindRefusal::Reserved;
+    for (int other = 0; other < bindableCount; other++) {
+        if (other == action || options.keys[other] != key) continue;
+        if (takenBy) *takenBy = other;
+        return BindRefusal::Taken;
+    }
+    return BindRefusal::None;
+}
+
+void keyMapOf(const PlayerOptions& options, int (&map)[keyCodeCount]) {
+    for (int key = 0; key < keyCodeCount; key++) map[key] = key;
+    for (int action = 0; action < bindableCount; action++) map[bindableActions[action].gameKey] = 0;
+    for (int action = 0; action < bindableCount; action++) map[options.keys[action]] = bindableActions[action].gameKey;
 }
 
 PlayerOptions loadOptions(const std::string& dir) {

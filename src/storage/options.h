@@ -7,6 +7,7 @@
 //   music=7        (0 to 10; written when not 10)
 //   effects=10     (0 to 10; written when not 10)
 //   language=en    (it or en; written when not it)
+//   key.jump=87    (the key code an action is bound to; written when not its own key)
 //
 // Full screen and mute are always written; the later keys only when they differ from their
 // default, so a file of a player who never changed them stays as older versions wrote it.
@@ -14,8 +15,27 @@
 #include <string>
 
 #include "base/texts.h"
+#include "platform/platform.h"
 
 constexpr int maxVolume = 10;
+
+// The actions a player may bind to a key of their own, each named by the game key it stands
+// for (which is also its default key).
+struct BindableAction {
+    const char* name;  // in the options file: key.NAME=CODE
+    int gameKey;
+    Text label;
+};
+constexpr BindableAction bindableActions[] = {
+    {"jump", KeyUp, Text::actionJump},
+    {"throw", KeySpace, Text::actionThrow},
+    {"holdback", KeyLeft, Text::actionHoldBack},
+    {"push", KeyRight, Text::actionPush},
+    {"pause", KeyP, Text::actionPause},
+    {"mute", KeyM, Text::actionMute},
+    {"fullscreen", KeyF11, Text::actionFullScreen},
+};
+constexpr int bindableCount = sizeof bindableActions / sizeof bindableActions[0];
 
 struct PlayerOptions {
     bool fullScreen = false;
@@ -23,7 +43,17 @@ struct PlayerOptions {
     int musicVolume = maxVolume;
     int effectsVolume = maxVolume;
     Language language = Language::Italian;
+    int keys[bindableCount] = {KeyUp, KeySpace, KeyLeft, KeyRight, KeyP, KeyM, KeyF11};  // as bindableActions
 };
+
+// Whether action may be bound to key given the other bindings: false with the reason when the
+// key is the menus' own (Enter, Escape, O, the day's run's D, the test sound's F10) or another
+// action's already.
+enum class BindRefusal { None, Reserved, Taken };
+BindRefusal bindRefusal(const PlayerOptions& options, int action, int key, int* takenBy = nullptr);
+// The physical-to-game key map of the options' bindings: each bound key stands for its action's
+// game key, an action's own key moved elsewhere stands for nothing, every other key for itself.
+void keyMapOf(const PlayerOptions& options, int (&map)[keyCodeCount]);
 
 constexpr size_t optionsMaxBytes = 4096;  // a larger file is taken as damaged, not read
 

@@ -166,7 +166,7 @@ TEST_F(Gamepads, StickHasADeadZoneAndHysteresis) {
     EXPECT_FALSE(keyDown(KeyUp));
 }
 
-TEST_F(Gamepads, BackQuitsOnlyWhenHeldForASecond) {
+TEST_F(Gamepads, BackQuitsOnlyWhenHeldForASecondAndATapIsO) {
     VirtualPad& pad = plugIn();
     struct Case {
         int heldMs;
@@ -186,9 +186,12 @@ TEST_F(Gamepads, BackQuitsOnlyWhenHeldForASecond) {
         pass();
         EXPECT_EQ(keyDown(KeyEscape), c.escape) << c.heldMs;
         EXPECT_EQ(keyHit(KeyEscape), c.escape ? 1 : 0) << c.heldMs;
+        EXPECT_EQ(keyHit(KeyO), 0) << c.heldMs;
         pad.button(SDL_CONTROLLER_BUTTON_BACK, false);
         pass();
         EXPECT_FALSE(keyDown(KeyEscape)) << c.heldMs;
+        // Let go sooner, Back was a tap of O (the settings).
+        EXPECT_EQ(keyHit(KeyO), c.escape ? 0 : 1) << c.heldMs;
         now += 10000;
         headlessSetTime(now);
     }

@@ -3,6 +3,7 @@
 // and a press during a demo brings the title back at the next pass, the record untouched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "sim/attract.h"
 #include "sim/driver.h"
 #include "sim/replay.h"
+#include "storage/options.h"
 #include "storage/storage.h"
 
 namespace {
@@ -111,5 +113,46 @@ TEST(Demos, APressDuringADemoBringsTheTitleBackAtTheNextPass) {
     int kept = -1;
     std::string why;
     EXPECT_FALSE(readStoredHiScore(dir.path, kept, why) && kept > 40) << "a demo's score became the record";
+    platformShutdown();
+}
+
+// A demo plays the game's keys as recorded, whatever keys the player chose (jump on W here, so
+// the Up of the recording means nothing as a key of the player's); and the settings screen open
+// over the title is no idle title: no demo starts beneath it.
+TEST(Demos, PlayAsRecordedWithThePlayersOwnKeysAndNeverUnderTheSettings) {
+    ScratchDir dir;
+    PlayerOptions options;
+    options.keys[0] = 'W';
+    std::ofstream(dir.path + "/options", std::ios::binary) << formatOptions(options);
+    std::string text = readText(demoDir + "demo3.replay");
+    ASSERT_FALSE(text.empty());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const FgEmbeddedEntry table[] = {{"demo3.replay", bytes, bytes + text.size()}, {nullptr, nullptr, nullptr}};
+    ASSERT_TRUE(startUp(Backend::Headless, 5));
+    ASSERT_EQ(gameKeyOf(KeyUp), 0) << "the player's jump should be on W";
+    headlessSetDrawing(false);
+    fakeNow = 1000;
+    attractStartUp(table, fakeClock);
+    bool going = true;
+
+    openSettings();
+    ASSERT_TRUE(framePass());
+    fakeNow += 3 * attractIdleMs;
+    EXPECT_FALSE(attractPass(going));
+    EXPECT_FALSE(attractShowing());
+    closeSettings();
+
+    fakeNow += attractIdleMs;
+    int best = 0;
+    for (int pass = 0; pass < 10000; pass++) {
+        fakeNow += 17;
+        bool demoPass = attractPass(going);
+        if (!demoPass && pass > 0) break;
+        ASSERT_TRUE(going);
+        best = std::max(best, score);
+    }
+    EXPECT_FALSE(attractShowing());
+    EXPECT_EQ(best, 915) << "demo3 should score as data/demos/scores.txt says";
+    headlessSetDrawing(true);
     platformShutdown();
 }

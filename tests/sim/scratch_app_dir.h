@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "scratch_dir.h"
+#include "shell/shell.h"  // appDirOverride
 
 struct ScratchAppDir {
     ScratchDir dir;

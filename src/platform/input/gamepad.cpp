@@ -16,17 +16,17 @@ namespace {
 // direction keeps its last state, so a stick resting near the threshold does not chatter.
 constexpr int stickDeadZone = 10000;
 constexpr int stickPress = 20000;
-constexpr int backHoldMs = 1000;  // Back quits only when held this long
+constexpr int backHoldMs = 1000;  // Back quits only when held this long; let go sooner, it is O
 
 // The keys a pad can hold, in a fixed order.
-constexpr int padKeys[] = {KeyUp, KeyLeft, KeyRight, KeySpace, KeyEnter, KeyEscape, KeyD};
+constexpr int padKeys[] = {KeyUp, KeyLeft, KeyRight, KeySpace, KeyEnter, KeyEscape, KeyD, KeyDown};
 constexpr int padKeyCount = sizeof padKeys / sizeof padKeys[0];
 
 struct Pad {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;
     bool buttons[SDL_CONTROLLER_BUTTON_MAX] = {};
-    bool stickLeft = false, stickRight = false, stickUp = false;
+    bool stickLeft = false, stickRight = false, stickUp = false, stickDown = false;
     int backSince = 0;          // clock reading when Back went down
     bool backLong = false;      // Back has been held long enough to mean Escape
     bool startPausing = false;  // Start went down as the pause: it holds no key until let go
@@ -35,6 +35,7 @@ struct Pad {
 
 std::vector<Pad> pads;
 bool gamepadsTried = false;
+bool menuInput = false;
 
 Pad* findPad(SDL_JoystickID id) {
     for (Pad& pad : pads)
@@ -50,7 +51,21 @@ void updateDirection(bool& on, int value) {
         on = false;
 }
 
+bool wantsInMenu(const Pad& pad, int key) {
+    const bool* b = pad.buttons;
+    switch (key) {
+    case KeyUp: return b[SDL_CONTROLLER_BUTTON_DPAD_UP] || pad.stickUp;
+    case KeyDown: return b[SDL_CONTROLLER_BUTTON_DPAD_DOWN] || pad.stickDown;
+    case KeyLeft: return b[SDL_CONTROLLER_BUTTON_DPAD_LEFT] || pad.stickLeft;
+    case KeyRight: return b[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] || pad.stickRight;
+    case KeyEnter: return b[SDL_CONTROLLER_BUTTON_A] || b[SDL_CONTROLLER_BUTTON_START];
+    case KeyEscape: return b[SDL_CONTROLLER_BUTTON_B] || pad.backLong;
+    default: return false;
+    }
+}
+
 bool wants(const Pad& pad, int key) {
+    if (menuInput) return wantsInMenu(pad, key);
     const bool* b = pad.buttons;
     switch (key) {
     case KeyUp: return b[SDL_CONTROLLER_BUTTON_A] || b[SDL_CONTROLLER_BUTTON_DPAD_UP] || pad.stickUp;
@@ -80,7 +95,7 @@ void sync(Pad& pad) {
 // As if every button and the stick were let go.
 void letGo(Pad& pad) {
     for (bool& b : pad.buttons) b = false;
-    pad.stickLeft = pad.stickRight = pad.stickUp = false;
+    pad.stickLeft = pad.stickRight = pad.stickUp = pad.stickDown = false;
     pad.backLong = false;
     sync(pad);
 }
@@ -120,8 +135,8 @@ void gamepadEvent(const SDL_Event& event) {
         if (!pad || button < 0 || button >= SDL_CONTROLLER_BUTTON_MAX) break;
         bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
         if (button == SDL_CONTROLLER_BUTTON_START) {
-            // During play Start pauses and resumes; elsewhere it stands for Enter.
-            if (down && !pad->buttons[button] && !pad->startPausing && startPausesNow()) {
+            // During play Start pauses and resumes; elsewhere (and in a menu) it stands for Enter.
+            if (down && !pad->buttons[button] && !pad->startPausing && startPausesNow() && !menuInput) {
                 pad->startPausing = true;
                 togglePlayerPause();
                 break;
@@ -133,7 +148,14 @@ void gamepadEvent(const SDL_Event& event) {
             if (pad->startPausing) break;
         }
         if (button == SDL_CONTROLLER_BUTTON_BACK && down && !pad->buttons[button]) pad->backSince = liveMillis();
-        if (button == SDL_CONTROLLER_BUTTON_BACK && !down) pad->backLong = false;
+        if (button == SDL_CONTROLLER_BUTTON_BACK && !down && pad->buttons[button]) {
+            // Let go before it meant Escape, Back was a tap of O: the settings open (or close).
+            if (!pad->backLong) {
+                padPress(KeyO);
+                padRelease(KeyO);
+            }
+            pad->backLong = false;
+        }
         pad->buttons[button] = down;
         sync(*pad);
         break;
@@ -147,6 +169,7 @@ void gamepadEvent(const SDL_Event& event) {
             updateDirection(pad->stickRight, value);
         } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
             updateDirection(pad->stickUp, -value);  // y grows downward
+            updateDirection(pad->stickDown, value);
         }
         sync(*pad);
         break;
@@ -172,6 +195,21 @@ void rumblePads(float low, float high, int ms) {
     // A pad without motors refuses; there is nothing else to do for it.
     for (Pad& pad : pads) SDL_GameControllerRumble(pad.controller, motor(low), motor(high), static_cast<Uint32>(ms));
 }
+
+void setMenuInput(bool on) {
+    if (menuInput == on) return;
+    menuInput = on;
+    // A button held across the change presses nothing new; a key it no longer means goes up.
+    for (Pad& pad : pads) {
+        for (int i = 0; i < padKeyCount; i++) {
+            bool want = wants(pad, padKeys[i]);
+            if (pad.holding[i] && !want) padRelease(padKeys[i]);
+            pad.holding[i] = want;  // held on: no press (a release then finds nothing to let go)
+        }
+    }
+}
+
+bool menuInputOn() { return menuInput; }
 
 void gamepadsReleaseAll() {
     for (Pad& pad : pads) letGo(pad);

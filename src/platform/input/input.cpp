@@ -26,6 +26,22 @@ bool altEnterDown = false;
 int viewerHits[keyCodeCount];
 bool viewerClosed = false;
 unsigned pressCount = 0;  // every press, the game's or the viewer's
+Pointer pointer;
+int keyMap[keyCodeCount];  // physical key -> game key; 0 until the first resetKeyMap
+bool keyMapSet = false;
+int lastPhysicalKey = 0;
+
+int mapped(int physical) {
+    if (!keyMapSet) return physical;
+    return keyMap[physical];
+}
+
+void pointerAt(int x, int y, bool down) {
+    pointer.x = x;
+    pointer.y = y;
+    if (down && !pointer.down) pointer.presses++;
+    pointer.down = down;
+}
 
 // Key taps. A pass starts at its first keyboard call and ends when its frame is presented. A
 // key pressed and released with no pass starting in between, and never read as held, reads as
@@ -58,8 +74,13 @@ void release(int key) {
     if (observer) observer(key, false);
 }
 
-void keyboardPress(int key) {
+void keyboardPress(int key, bool physical = true) {
     if (!validKey(key)) return;
+    if (physical) {
+        lastPhysicalKey = key;
+        key = mapped(key);
+        if (!validKey(key)) return;
+    }
     // The pause keys work the pause at once and are no key the game reads.
     if (key == KeyP || key == KeyPause) {
         togglePlayerPause();
@@ -69,8 +90,12 @@ void keyboardPress(int key) {
     press(key);
 }
 
-void keyboardRelease(int key) {
+void keyboardRelease(int key, bool physical = true) {
     if (!validKey(key)) return;
+    if (physical) {
+        key = mapped(key);
+        if (!validKey(key)) return;
+    }
     keyboardHeld[key] = false;
     if (held[key] && padHolds[key] == 0) release(key);
 }
@@ -134,7 +159,7 @@ void pumpEvents() {
                 viewerPress(enter && (event.key.keysym.mod & KMOD_ALT) ? KeyF11 : virtualKey(code));
             } else if (enter && (event.key.keysym.mod & KMOD_ALT)) {
                 altEnterDown = true;
-                keyboardPress(KeyF11);
+                keyboardPress(KeyF11, false);
             } else {
                 keyboardPress(virtualKey(code));
             }
@@ -146,12 +171,18 @@ void pumpEvents() {
             SDL_Keycode code = event.key.keysym.sym;
             if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && altEnterDown) {
                 altEnterDown = false;
-                keyboardRelease(KeyF11);
+                keyboardRelease(KeyF11, false);
             } else {
                 keyboardRelease(virtualKey(code));
             }
             break;
         }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT)
+                pointerAt(event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        case SDL_MOUSEMOTION: pointerAt(event.motion.x, event.motion.y, pointer.down); break;
         case SDL_QUIT: requestClose(); break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE)
@@ -184,9 +215,19 @@ void clearKeys() {
         tapPass[i] = -1;
     }
     altEnterDown = false;
+    pointer = Pointer{};
 }
 
 }  // namespace
+
+Pointer takePointer() {
+    startCall();
+    Pointer now = pointer;
+    pointer.presses = 0;
+    return now;
+}
+
+void headlessPointer(int x, int y, bool down) { pointerAt(x, y, down); }
 
 void platformSetFrameInput(bool on, KeyEventObserver keyObserver) {
     frameInput = on;
@@ -272,9 +313,36 @@ void headlessKey(int key, bool down) {
         keyboardRelease(key);
 }
 
+void headlessGameKey(int key, bool down) {
+    if (down)
+        keyboardPress(key, false);
+    else
+        keyboardRelease(key, false);
+}
+
 void headlessCloseWindow() { requestClose(); }
 
 void headlessViewerKey(int key) { viewerPress(key); }
+void setKeyMap(const int (&map)[keyCodeCount]) {
+    releaseAllKeys();
+    for (int i = 0; i < keyCodeCount; i++) keyMap[i] = validKey(map[i]) ? map[i] : 0;
+    keyMapSet = true;
+}
+
+void resetKeyMap() {
+    releaseAllKeys();
+    for (int i = 0; i < keyCodeCount; i++) keyMap[i] = i;
+    keyMapSet = true;
+}
+
+int gameKeyOf(int physicalKey) { return validKey(physicalKey) ? mapped(physicalKey) : 0; }
+
+int takeLastPhysicalKey() {
+    startCall();
+    int key = lastPhysicalKey;
+    lastPhysicalKey = 0;
+    return key;
+}
 
 Uint32 takeSwitchKeyTicks() {
     Uint32 ticks = switchKeyTicks;

@@ -10,9 +10,11 @@ enum : int {
     KeyLeft = 37,
     KeyUp = 38,
     KeyRight = 39,
+    KeyDown = 40,
     KeyD = 68,
     KeyI = 73,
     KeyM = 77,
+    KeyO = 79,
     KeyP = 80,
     KeyF10 = 121,
     KeyF11 = 122,
@@ -26,7 +28,31 @@ bool appTerminate();  // the window's close button has been pressed
 // A key pressed and released before a pass reads it still reads as held for that one pass.
 // Gamepads feed the same keys: D-pad and left stick Left, Right and Up; A Up; X and B Space;
 // Start Enter (or the pause, see below); Y D (the day's run, on the title); Back held for a
-// second Escape.
+// second Escape, let go sooner a tap of O (the settings).
+
+// Key bindings: the game key each physical key stands for (map[physical], 0 for none). Applied
+// as a key is taken in, before anything sees or records it, so recordings hold the game's keys.
+// Held keys go up when the map changes. By default every key is itself.
+void setKeyMap(const int (&map)[keyCodeCount]);
+void resetKeyMap();
+int gameKeyOf(int physicalKey);
+// The physical key of the last keyboard press since the last call, 0 for none (a settings
+// screen waiting for the key to bind).
+int takeLastPhysicalKey();
+
+// While a menu is open, pads steer it: D-pad and left stick Up, Down, Left and Right; A and
+// Start Enter; B and Back held Escape (a tap of Back is O, as outside). Buttons already down
+// when the mode changes count only once let go and pressed again.
+void setMenuInput(bool on);
+
+// The mouse, or a finger, on the canvas in canvas pixels: where it is, whether it is down, and
+// the presses (clicks, taps) since the last takePointer.
+struct Pointer {
+    int x = 0, y = 0;
+    bool down = false;
+    int presses = 0;
+};
+Pointer takePointer();
 
 // While the window has no focus or is minimised, or while the player keeps the game paused, the
 // game is paused: milliSecs() stands still, sounds pause and held keys go up. The game draws
@@ -50,10 +76,12 @@ void rumblePads(float low, float high, int ms);
 
 // ---- headless controls -----------------------------------------------------------------------
 
-void headlessKey(int key, bool down);  // a press (counted as a hit) or a release
-void headlessCloseWindow();            // as if the close button were pressed
-void headlessSetFocus(bool focused);   // as if the window lost or regained the focus
-void headlessViewerKey(int key);       // playback: as if the player pressed key
+void headlessKey(int key, bool down);           // a physical press (counted as a hit) or a release
+void headlessGameKey(int key, bool down);       // the same with the game's key itself (replays)
+void headlessCloseWindow();                     // as if the close button were pressed
+void headlessSetFocus(bool focused);            // as if the window lost or regained the focus
+void headlessPointer(int x, int y, bool down);  // the pointer moves to (x, y), pressed or not
+void headlessViewerKey(int key);                // playback: as if the player pressed key
 
 // ---- frame-exact input (recording) -----------------------------------------------------------
 

@@ -23,6 +23,7 @@ void gamepadsUpdate();                      // at every pump: the Back button he
 void gamepadsReleaseAll();                  // focus lost: pads let go of their keys
 void startGamepads();
 void closeGamepads();
+bool menuInputOn();  // a menu is open (setMenuInput)
 
 // ---- focus.cpp ----
 void resetFocus();  // platform start: focused, not minimised

@@ -7,8 +7,9 @@
 #include "platform/platform.h"
 
 bool webEscapePauses(int key) {
-    // The headless runner under Node keeps the desktop's Escape, which ends its runs.
-    if (key != KeyEscape || platformBackend() != Backend::Desktop) return false;
+    // The headless runner under Node keeps the desktop's Escape, which ends its runs; in a menu
+    // Escape goes back, as on the desktop.
+    if (key != KeyEscape || platformBackend() != Backend::Desktop || menuInputOn()) return false;
     togglePlayerPause();
     return true;
 }
