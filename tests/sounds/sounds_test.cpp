@@ -16,7 +16,9 @@
 
 namespace {
 
-enum class Role { Effect, Loop, Track };
+// Effect: a one-shot sound; Loop: loops until stopped; Music: the title's tune, played once;
+// Track: a level tune, which loops on the music channel. Music and tracks run 30 to 90 s.
+enum class Role { Effect, Loop, Music, Track };
 
 struct SoundCase {
     const char* name;
@@ -32,7 +34,7 @@ const SoundCase soundCases[] = {
     {"suonocacca.wav", 22050, Role::Effect}, {"ufo.ogg", 22050, Role::Loop},
     {"ovnix.wav", 22050, Role::Loop},        {"morteplayer.wav", 22050, Role::Effect},
     {"fire.wav", 22050, Role::Effect},       {"nofango.wav", 22050, Role::Effect},
-    {"spacedead.wav", 22050, Role::Effect},  {"intro.ogg", 22050, Role::Track},
+    {"spacedead.wav", 22050, Role::Effect},  {"intro.ogg", 22050, Role::Music},
     {"musica.ogg", 22050, Role::Track},      {"saints.ogg", 22050, Role::Track},
     {"popeye.ogg", 22050, Role::Track},      {"pacland.ogg", 22050, Role::Track},
     {"bonus.wav", 22050, Role::Effect},      {"corre.wav", 22050, Role::Effect},
@@ -201,7 +203,7 @@ TEST_P(SoundFile, FormatLevelAndEnds) {
 
     int first = s.samples.front();
     int last = s.samples.back();
-    if (c.role == Role::Loop) {
+    if (c.role == Role::Loop || c.role == Role::Track) {
         // The jump from the last sample back to the first is one more neighbour step.
         double typicalStep = stepSum / static_cast<double>(s.samples.size() - 1);
         EXPECT_LE(std::abs(last - first), 3.0 * typicalStep + 2.0)
@@ -210,7 +212,7 @@ TEST_P(SoundFile, FormatLevelAndEnds) {
         EXPECT_LE(std::abs(first), edgeLimit) << "starts with a click";
         EXPECT_LE(std::abs(last), edgeLimit) << "ends with a click";
     }
-    if (c.role == Role::Track) {
+    if (c.role == Role::Music || c.role == Role::Track) {
         double seconds = static_cast<double>(s.samples.size()) / c.rate;
         EXPECT_GE(seconds, 30.0);
         EXPECT_LE(seconds, 90.0);

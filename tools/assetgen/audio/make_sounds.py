@@ -28,7 +28,8 @@ PEAK_LIMIT_DB = -1.0
 TRUE_PEAK_LIMIT_DB = -0.5  # between the samples, as an output at another rate rebuilds the wave
 
 # name -> (builder, sample rate, role); role "loop" files must join end to start without a step,
-# "track" files are the level tunes (30 to 90 seconds).
+# "track" files are the level tunes (30 to 90 seconds), which loop on the music channel too and so
+# join the same way; "music" (the title) plays once.
 SOUNDS = {
     "salto.wav": (effects.salto, 22050, "effect"),
     "mortenemici.wav": (effects.mortenemici, 22050, "effect"),
@@ -108,9 +109,14 @@ def peak_db(x):
     return -120.0 if m == 0 else 20 * np.log10(m)
 
 
+def loops(role):
+    return role in ("loop", "track")
+
+
 def quiet_ends(x, sr):
-    """Music that is restarted rather than looped gets a short fade and a few milliseconds of
-    silence at each end, which keeps Vorbis's block noise off the first and last samples."""
+    """Music that plays once (the title) gets a short fade and a few milliseconds of silence at
+    each end, which keeps Vorbis's block noise off the first and last samples. Looping music
+    gets neither: either would be a gap at every join."""
     pad = np.zeros(int(0.012 * sr))
     return np.concatenate([pad, fade_ends(x, 0.01, 0.01, sr), pad])
 
@@ -141,7 +147,7 @@ def master(x, sr, name):
             # the limiter can leave a little DC behind on lopsided waves
             x = limit(x, ceiling - 0.05 - overshoot, sr)
             x = x - np.mean(x)
-            if SOUNDS[name][2] != "loop":
+            if not loops(SOUNDS[name][2]):
                 x = fade_ends(x, 0.001, 0.003, sr)
         level, peak = heard(x, sr, name)
         if abs(level - target) < 0.05 and peak <= ceiling + 0.05:
@@ -152,7 +158,7 @@ def master(x, sr, name):
 def build(name, out_dir):
     fn, sr, role = SOUNDS[name]
     x = fn()
-    if role in ("music", "track"):
+    if role == "music":
         x = quiet_ends(x, sr)
     x = master(x, sr, name)
     path = os.path.join(out_dir, name)
@@ -223,7 +229,7 @@ def check(out_dir):
             problems.append(name + ": true peak %.2f dBFS" % m["true_peak_db"])
         if abs(m["dc"]) > 0.002:
             problems.append(name + ": DC offset %.4f" % m["dc"])
-        if role == "loop":
+        if loops(role):
             if m["seam_ratio"] > 3.0:
                 problems.append(name + ": loop seam %.2f typical steps" % m["seam_ratio"])
         elif edge > 0.01:

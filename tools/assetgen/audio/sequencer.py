@@ -258,7 +258,12 @@ class Song:
     # ---- rendering --------------------------------------------------------------------------
 
     def render(self, insts, gains, kit, drum_gain=1.0, tail=3.0, fold=True, peak_db=-3.0,
-               ends_fade=0.003, keep_tail=0.0):
+               ends_fade=None, keep_tail=0.0):
+        """The song as one buffer. ends_fade (seconds) fades both ends; by default a folded song
+        gets none, since its end already leads into its start and a fade would dip at the join,
+        and an unfolded one 3 ms."""
+        if ends_fade is None:
+            ends_fade = 0.0 if fold else 0.003
         sr = self.sr
         total_s = self.beat_time(self.bar * 4.0)
         n = int(round(total_s * sr))
@@ -294,5 +299,6 @@ class Song:
         else:
             body = out[:n + int(keep_tail * sr)].copy()
         body -= np.mean(body)
-        body = fade_ends(body, ends_fade, ends_fade, sr)
+        if ends_fade > 0:
+            body = fade_ends(body, ends_fade, ends_fade, sr)
         return normalize(body, peak_db)
