@@ -3,10 +3,11 @@
 # two and three events over the music and hums, a modelled session, and ten minutes of the game
 # itself played by the headless runner's automated player, every sound it started) through the
 # whole output chain, the game's own master limiter included, and fails if any sample is cut or
-# the wave between the samples passes -1 dBTP. On the game's own run it also measures how far
-# each event stands out of the mix and the title against play; and on a run left standing in
-# its first level past the end of its track (the player lost a life and nobody presses on), the
-# music's join: no silence over 5 ms.
+# the wave between the samples passes -1 dBTP. On the game's own run it also fails when an
+# important event stands less than 3 LU out of the mix, a death rises less than 6 LU over the
+# 2 s before it, or the title and play are more than 2 LU apart; and on a run left standing in
+# its first level past the end of its track (the player lost a life and nobody presses on), and
+# in each track's own end-to-start join, when the music falls silent for more than 5 ms.
 # The limiter and the runner come from the build: FANGORAMA_BUILD (default build/) must hold a
 # configured build.
 set -euo pipefail

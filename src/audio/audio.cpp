@@ -129,6 +129,10 @@ bool important(const Sound* sound) {
            sound == bonusSound || sound == baseSound || sound == marioSound;
 }
 
+bool everydayHit(const Sound* sound) {
+    return sound == rockSound || sound == spaltSound || sound == morteNemiciSound || sound == suonoCaccaSound;
+}
+
 bool ducking() { return audioState.duckUntilMs != 0; }
 
 // The music and hums at their volume now (the run steps are short: each takes the duck as it
@@ -169,8 +173,13 @@ void playSound(Sound* sound) {
     float volume = effectVolume;
     if (sound == correSound) {
         volume = duckedVolume(runStepVolume);
+    } else if (sound == saltoSound) {
+        volume = jumpVolume;
+    } else if (everydayHit(sound)) {
+        volume = hitVolume;
     } else if (sound == fireSound) {
-        bool repeated = now - audioState.lastThrowMs < repeatedThrowMs;
+        // (A clock set back, as a demo or a replay in the window does, is no repeat.)
+        bool repeated = now >= audioState.lastThrowMs && now - audioState.lastThrowMs < repeatedThrowMs;
         volume = repeated ? repeatedThrowVolume : throwVolume;
         audioState.lastThrowMs = now;
     }
@@ -181,13 +190,14 @@ void playSound(Sound* sound) {
     if (important(sound)) {
         bool wasDucking = ducking();
         int until = now + static_cast<int>(soundSeconds(sound) * 1000.0f);
+        if (!wasDucking) audioState.duckFromMs = now;
         audioState.duckUntilMs = std::max(audioState.duckUntilMs, std::max(until, 1));
         if (!wasDucking) setBedVolumes();
     }
 }
 
 void keepMixBalanced() {
-    if (!playingAhead && ducking() && milliSecs() >= audioState.duckUntilMs) {
+    if (!playingAhead && ducking() && (milliSecs() >= audioState.duckUntilMs || milliSecs() < audioState.duckFromMs)) {
         audioState.duckUntilMs = 0;
         setBedVolumes();
     }

@@ -20,6 +20,7 @@ struct AudioState {
     Channel ufoHumChannel = 0;
     Channel ovnixHumChannel = 0;
     int duckUntilMs = 0;         // the clock's time the last important event ends; 0: no duck
+    int duckFromMs = 0;          // when the duck began (a clock set back before it ends it)
     int lastThrowMs = -1000000;  // when fire.wav last started (long ago at first)
 };
 extern AudioState audioState;
@@ -60,7 +61,8 @@ void startIntroMusic();  // the title's music on introChannel, at the music volu
 // volume; nothing when not loaded. An important event's sound ducks the music, hums and run
 // steps for its length.
 void playSound(Sound* sound);
-// Once per frame pass: a duck whose event has ended lets the music and hums back up.
+// Once per frame pass: a duck whose event has ended lets the music and hums back up (so does
+// a clock set back past its start, as a demo or a replay shown in the window does).
 void keepMixBalanced();
 void startLevelMusic();  // the track of musicIndex on musicChannel, or the first loaded one
 void startSuperMusic();  // super.ogg on musicChannel, when it is loaded

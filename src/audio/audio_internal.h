@@ -5,8 +5,11 @@
 // The mix: every gain the game sets on a channel, in one place (before the master limiter).
 // Important events (a lost life, an explosion, a pickup, the base) duck the music, the hums and
 // the run steps for their length, so they cut through busy play; the run step and a throw
-// close on the heels of another sit under the action.
+// close on the heels of another sit under the action, and so do the jump and the everyday hits
+// (a rock, a splat, an enemy down, a dropping), which come every second or two.
 constexpr float effectVolume = 1.0f;
+constexpr float jumpVolume = 0.7f;
+constexpr float hitVolume = 0.5f;
 constexpr float humVolume = 0.8f;
 constexpr float musicVolume = 0.65f;
 constexpr float runStepVolume = 0.4f;

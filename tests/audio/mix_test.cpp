@@ -79,12 +79,39 @@ TEST_F(Mix, ARepeatedThrowSitsUnderTheFirst) {
     } steps[] = {{0, throwVolume},
                  {repeatedThrowMs - 1, repeatedThrowVolume},
                  {100, repeatedThrowVolume},
-                 {repeatedThrowMs, throwVolume}};
+                 {repeatedThrowMs, throwVolume},
+                 {-60000, throwVolume}};  // the clock set back (a demo starting) is no repeat
     for (const Step& s : steps) {
         advanceMs(s.afterMs);
         playSound(fireSound);
         EXPECT_FLOAT_EQ(lastVolume(), s.volume) << s.afterMs;
     }
+}
+
+TEST_F(Mix, EverydaySoundsSitUnderTheEvents) {
+    struct Case {
+        const char* name;
+        Sound* sound;
+        float volume;
+    } cases[] = {{"a jump", saltoSound, jumpVolume},         {"a rock", rockSound, hitVolume},
+                 {"a splat", spaltSound, hitVolume},         {"an enemy down", morteNemiciSound, hitVolume},
+                 {"a dropping", suonoCaccaSound, hitVolume}, {"a tara down", taraDeadSound, effectVolume},
+                 {"no mud", noFangoSound, effectVolume},     {"a saucer down", spaceDeadSound, effectVolume}};
+    for (const Case& c : cases) {
+        playSound(c.sound);
+        EXPECT_FLOAT_EQ(lastVolume(), c.volume) << c.name;
+    }
+}
+
+TEST_F(Mix, AClockSetBackEndsTheDuck) {
+    musicIndex = 0;
+    startLevelMusic();
+    playSound(mortePlayerSound);
+    EXPECT_FLOAT_EQ(channelVolume(musicChannel), musicVolume * duckGain);
+    // A demo starts on its own clock, far behind the game's: the duck must not wait for it.
+    headlessSetTime(milliSecs() - 60000);
+    keepMixBalanced();
+    EXPECT_FLOAT_EQ(channelVolume(musicChannel), musicVolume);
 }
 
 TEST_F(Mix, ThePlayersVolumesThenTheDuck) {
@@ -99,7 +126,7 @@ TEST_F(Mix, ThePlayersVolumesThenTheDuck) {
         updateHums(true, false);
         EXPECT_FLOAT_EQ(channelVolume(musicChannel), musicVolume * c.musicGain) << c.music;
         EXPECT_FLOAT_EQ(channelVolume(ufoHumChannel), humVolume * c.effectsGain) << c.effects;
-        playSound(saltoSound);
+        playSound(taraDeadSound);
         EXPECT_FLOAT_EQ(lastVolume(), effectVolume * c.effectsGain) << c.effects;
         playSound(mortePlayerSound);
         EXPECT_FLOAT_EQ(channelVolume(musicChannel), musicVolume * duckGain * c.musicGain) << c.music;

@@ -72,8 +72,9 @@ EVENT = 6.0  # the events over the music, at their loudest
 MIX = {
     "musica.ogg": MUSIC, "saints.ogg": MUSIC, "popeye.ogg": MUSIC, "pacland.ogg": MUSIC,
     "super.ogg": MUSIC,
-    # the title plays alone, at full volume, a little under the level music
-    "intro.ogg": (1.0, "integrated", MUSIC_LUFS - 1.0, -3.0),
+    # the title plays alone, at full volume: a little over the level music alone, so that the
+    # title and play (the music with its effects) sound about as loud
+    "intro.ogg": (1.0, "integrated", MUSIC_LUFS + 1.0, -3.0),
     # the saucers' hums: under the music, yet heard on small speakers
     "ufo.ogg": (0.8, "integrated", MUSIC_LUFS - 7.0, -3.0),
     "ovnix.wav": (0.8, "integrated", MUSIC_LUFS - 7.0, -8.0),
@@ -88,7 +89,8 @@ MIX = {
     "nofango.wav": (1.0, "momentary", MUSIC_LUFS + 1.0, -10.0),
     # the events
     "esplosione.wav": (1.0, "momentary", MUSIC_LUFS + 5.0, -4.0),
-    "morteplayer.wav": (1.0, "momentary", MUSIC_LUFS + 4.0, -6.0),
+    # the lost life, the loudest moment of play: it must rise well out of the play before it
+    "morteplayer.wav": (1.0, "momentary", MUSIC_LUFS + 9.0, -1.5),
     "taradead.wav": (1.0, "momentary", MUSIC_LUFS + EVENT, -1.5),
     "taraok.wav": (1.0, "momentary", MUSIC_LUFS + EVENT, -1.5),
     "suonocacca.wav": (1.0, "momentary", MUSIC_LUFS + 4.5, -1.5),

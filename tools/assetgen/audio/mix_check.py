@@ -21,8 +21,9 @@ prints how many samples the mixer's clamp and the output cut
 (both must be 0), the worst peak before the limiter, the limiter's gain reduction (how often
 it works and its percentiles while it does) and the output's true peak (4x oversampled, at most
 -1 dBTP). On the game's own run it also prints how far each event stands out of everything else
-over its first 400 ms, a death's rise over the 2 s before it, and the title's loudness against
-play's. Given a run that stays in one level past its track's end (--loop-session), and for each
+over its first 400 ms (the important ones at least 3 LU, as a median), a death's rise over the
+2 s before it (at least 6 LU, as a median), and the title's loudness against play's (within
+2 LU). Given a run that stays in one level past its track's end (--loop-session), and for each
 music file's own end-to-start join, it measures the music's longest digital silence across a
 join (at most 5 ms).
 """
@@ -315,13 +316,10 @@ def track_seams(mixer):
         if run >= worst:
             worst, which = run, name
     worst_ms = 1000.0 * worst / RATE
-    # Reported only for now: the tracks are rendered with 3 ms fades at both ends, which at the
-    # music's volume round to a few milliseconds of zeros; the game's own joins are what fails.
     over = worst_ms > LOOP_GAP_LIMIT_MS
     print("%-52s longest silence across a track's own join %.1f ms (%s)%s" % (
-        "the music tracks, end to start", worst_ms, which,
-        "  over %.0f ms (reported only)" % LOOP_GAP_LIMIT_MS if over else ""))
-    return 0
+        "the music tracks, end to start", worst_ms, which, "  OVER %.0f ms" % LOOP_GAP_LIMIT_MS if over else ""))
+    return int(over)
 
 
 # Per event: the files that make it, and the mark it must reach (None: reported only). An
@@ -403,14 +401,16 @@ def balance(mixer, placed, y, g):
     if rises:
         median = float(np.median(rises))
         low = median < DEATH_RISE
+        failed += int(low)
         print("%-52s a death over the 2 s before it: median %+.1f LU, p10 %+.1f (mark %+.1f)%s" % (
-            "", median, np.percentile(rises, 10), DEATH_RISE, "  under the mark (reported only)" if low else ""))
+            "", median, np.percentile(rises, 10), DEATH_RISE, "  UNDER" if low else ""))
     intro = mixer.channel("intro.ogg", 1.0) * makeup  # the title: intro.ogg at full volume
     title = integrated(np.clip(intro, -32768, 32767))
     play = integrated(y)
     apart = abs(play - title) > TITLE_PLAY_LU
+    failed += int(apart)
     print("%-52s play %.1f LUFS, title %.1f LUFS: %+.1f LU%s" % (
-        "", play, title, play - title, "  more than %.0f LU apart (reported only)" % TITLE_PLAY_LU if apart else ""))
+        "", play, title, play - title, "  MORE THAN %.0f LU APART" % TITLE_PLAY_LU if apart else ""))
     return failed
 
 
@@ -563,7 +563,7 @@ def main():
         return 0
     if failed:
         print("mix check: FAILED, %d faults (samples clipped, true peaks over %.1f dBTP, gaps in a loop, "
-              "events under their mark)" % (failed, TRUE_PEAK_LIMIT))
+              "events under their mark, title and play apart)" % (failed, TRUE_PEAK_LIMIT))
         return 1
     print("mix check: ok, nothing clips, no true peak over %.1f dBTP, the music loops whole, "
           "the events cut through" % TRUE_PEAK_LIMIT)
