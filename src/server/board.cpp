@@ -1,6 +1,7 @@
 #include "server/board.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <cctype>
 #include <chrono>
@@ -51,6 +52,46 @@ private:
     double rate_, burst_;
     std::mutex mutex_;
     std::map<std::string, Bucket> buckets_;
+};
+
+// The boards as last answered: the top 100 is read far more often than a run is added. An entry
+// serves until this process changes the runs, and for a second at most, so that runs another
+// process added (PostgreSQL) show within a second.
+class BoardCache {
+public:
+    std::string find(const std::string& key) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = entries_.find(key);
+        if (it == entries_.end() || it->second.version != version_ ||
+            std::chrono::steady_clock::now() - it->second.at > std::chrono::seconds(1))
+            return "";
+        return it->second.body;
+    }
+    // The version to give keep() for a body read from the store after this call.
+    long long version() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return version_;
+    }
+    void keep(const std::string& key, const std::string& body, long long readAt) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (readAt != version_) return;  // the runs changed while it was read
+        if (entries_.size() > 1000) entries_.clear();
+        entries_[key] = Entry{body, readAt, std::chrono::steady_clock::now()};
+    }
+    void changed() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        version_++;
+    }
+
+private:
+    struct Entry {
+        std::string body;
+        long long version = 0;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::mutex mutex_;
+    long long version_ = 0;
+    std::map<std::string, Entry> entries_;
 };
 
 void sendJson(httplib::Response& res, int status, const json& body) {
@@ -114,7 +155,9 @@ struct BoardServer::Impl {
     WorkerPool& pool;
     httplib::Server http;
     RateLimit submits, reads;
+    BoardCache boards;
     int boundPort = 0;
+    int listenSocket = -1;
     std::mutex logMutex;
     // stop() may come at any moment: before serve(), while serve() starts the listener, or after.
     std::mutex serveMutex;
@@ -245,6 +288,7 @@ struct BoardServer::Impl {
         }
         fillOutcome(run, answer.outcome);
         bool added = store.addRun(run, gzipBytes(text));
+        if (added) boards.changed();
         sendJson(res, added ? 201 : 200, withRanks(run));
     }
 
@@ -289,6 +333,7 @@ struct BoardServer::Impl {
             res.set_header("Retry-After", "5");
             return sendError(res, 503, "the run was not stored: send it again");
         }
+        if (result == "added") boards.changed();
         sendJson(res, result == "added" ? 201 : 200, withRanks(*stored));
     }
 
@@ -320,6 +365,7 @@ struct BoardServer::Impl {
             bool took = false;
             try {
                 took = store.runOneJob(verify);
+                if (took) boards.changed();
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "{\"event\":\"job failed\",\"what\":%s}\n",
                              json(std::string(e.what())).dump().c_str());
@@ -366,14 +412,21 @@ struct BoardServer::Impl {
                 day = req.get_param_value("date");
             }
             Board board = boardName == "daily" ? Board::Daily : Board::All;
-            json rows = json::array();
-            int rank = 0;
-            for (const StoredRun& run : store.top(board, day, limit)) {
-                json row = runJson(run);
-                row["rank"] = ++rank;
-                rows.push_back(row);
+            std::string key = boardName + " " + day + " " + std::to_string(limit);
+            std::string body = boards.find(key);
+            if (body.empty()) {
+                long long version = boards.version();
+                json rows = json::array();
+                int rank = 0;
+                for (const StoredRun& run : store.top(board, day, limit)) {
+                    json row = runJson(run);
+                    row["rank"] = ++rank;
+                    rows.push_back(row);
+                }
+                body = rows.dump() + "\n";
+                boards.keep(key, body, version);
             }
-            sendJson(res, 200, rows);
+            res.set_content(body, "application/json");
         });
         http.Get(R"(/api/runs/(\d{1,18}))", [this](const httplib::Request& req, httplib::Response& res) {
             if (limited(reads, req, res)) return;
@@ -402,6 +455,7 @@ struct BoardServer::Impl {
                 return sendError(res, 403, "removing a run needs the admin token");
             long long id = 0;
             if (!parseId(req.matches[1], id) || !store.removeRun(id)) return sendError(res, 404, "no such run");
+            boards.changed();
             sendJson(res, 200, json{{"removed", id}});
         });
         http.Get("/healthz", [](const httplib::Request&, httplib::Response& res) {
@@ -471,6 +525,15 @@ struct BoardServer::Impl {
             std::lock_guard<std::mutex> lock(logMutex);
             std::fputs(text.c_str(), stderr);
         });
+        // Connections kept open for many requests (the library's default closes one after five,
+        // and 16 clients reconnecting overran its listen queue of five: SYNs dropped, a second
+        // lost each time). The listening socket is noted so that bind() can lengthen that queue.
+        http.set_keep_alive_max_count(1000);
+        http.set_socket_options([this](int sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            listenSocket = sock;
+        });
         int threads = config.threads;
         http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     }
@@ -491,6 +554,8 @@ bool BoardServer::bind(std::string& error) {
         error = "cannot listen on " + impl_->config.listen + " port " + std::to_string(impl_->config.port);
         return false;
     }
+    // Listening again on a listening socket sets its queue's length (Linux).
+    if (impl_->listenSocket >= 0) ::listen(impl_->listenSocket, SOMAXCONN);
     return true;
 }
 

@@ -11,6 +11,7 @@ const char* const pageHead = R"(<!DOCTYPE html>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>Fangorama: the board</title>
+<link rel="icon" href="data:,">
 <style>
 body { margin: 0; background: #1d2b3a; color: #f4ead2; font: 16px/1.4 sans-serif; }
 main { max-width: 980px; margin: 0 auto; padding: 16px; }

@@ -16,6 +16,7 @@
 #include "base/daily.h"
 #include "platform/platform.h"
 #include "server/codec.h"
+#include "server/load.h"
 #include "server/store.h"
 #include "server/verify.h"
 #include "server/workers.h"
@@ -68,7 +69,6 @@ protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path().string() + "/fangorama-board-XXXXXX";
         ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        std::string where;
         if (GetParam() == "sqlite") {
             where = folder + "/board.sqlite";
         } else {
@@ -160,7 +160,7 @@ protected:
         return a;
     }
 
-    std::string folder, pgDatabase, pgAdmin;
+    std::string folder, where, pgDatabase, pgAdmin;
     long long now = testNow + 3600;
     BoardConfig config;
     std::unique_ptr<RunStore> store;
@@ -409,6 +409,49 @@ TEST_P(BoardTest, ThePageShowsNamesAsText) {
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("textContent"), std::string::npos);
     EXPECT_EQ(page->body.find("innerHTML"), std::string::npos);
+}
+
+// The server killed with SIGKILL while clients submit: every run answered 201 is in the database,
+// and once restarted the server knows each of them (200, the same id); sending everything again
+// stores each replay exactly once.
+TEST_P(BoardTest, KeepsEveryAcceptedRunAcrossSigkill) {
+    stopServer();
+    std::string error;
+    std::vector<std::string> replays =
+        replayVariants(std::string(FANGORAMA_SOURCE_DIR) + "/data/demos", 48, 900, 7, error);
+    ASSERT_EQ(replays.size(), 48u) << error;
+    std::vector<std::string> args = {"--db", where, "--quiet", "--workers", "2", "--submit-rate", "1000,1000"};
+    auto first = std::make_unique<ServerProcess>();
+    ASSERT_TRUE(first->start(serverExecutable(), args, folder + "/first.log", error)) << error;
+    std::vector<Submitted> before = submitAll(first->port(), replays, 6, [&](int accepted) {
+        if (accepted == 12) first->stop(SIGKILL);
+    });
+    first->stop(SIGKILL);
+    int accepted = 0;
+    for (const Submitted& a : before) {
+        if (a.status != 201) continue;
+        accepted++;
+        auto stored = store->findRunBySha(a.sha256);
+        ASSERT_TRUE(stored) << "run " << a.id << " was answered 201 and is gone";
+        EXPECT_EQ(stored->id, a.id);
+    }
+    EXPECT_GE(accepted, 12);
+    EXPECT_LT(accepted, 48) << "the server was not killed in the middle of the load";
+
+    ServerProcess second;
+    ASSERT_TRUE(second.start(serverExecutable(), args, folder + "/second.log", error)) << error;
+    std::vector<Submitted> after = submitAll(second.port(), replays, 6);
+    for (size_t i = 0; i < replays.size(); i++) {
+        SCOPED_TRACE(i);
+        if (before[i].status == 201) {
+            EXPECT_EQ(after[i].status, 200);
+            EXPECT_EQ(after[i].id, before[i].id);
+        } else {
+            EXPECT_TRUE(after[i].status == 201 || after[i].status == 200) << after[i].status;
+        }
+    }
+    EXPECT_EQ(store->runCount(), 48);
+    EXPECT_EQ(second.stop(SIGTERM), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BoardTest, ::testing::Values("sqlite", "postgresql"),
