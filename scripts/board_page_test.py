@@ -81,7 +81,10 @@ def main():
         page = browser.page('board')
         base = 'http://127.0.0.1:%d/' % port
         page.call('Page.navigate', url=base)
-        page.wait_for("document.body && document.body.dataset.ready === '1'", 30, 'the boards')
+        try:
+            page.wait_for("document.body && document.body.dataset.ready === '1'", 30, 'the boards')
+        except RuntimeError as e:
+            raise RuntimeError('%s: %s' % (e, '; '.join(page.errors)))
         rows = page.eval("""Array.from(document.querySelectorAll('#all tbody tr')).map(tr => ({
             id: tr.dataset.id, cells: Array.from(tr.cells).map(td => td.textContent),
             links: Array.from(tr.querySelectorAll('a')).map(a => a.href)}))""")

@@ -463,8 +463,9 @@ struct BoardServer::Impl {
         });
         http.Get("/", [this](const httplib::Request& req, httplib::Response& res) {
             if (limited(reads, req, res)) return;
-            res.set_header("Content-Security-Policy",
-                           "default-src 'self'; script-src 'unsafe-inline' 'self'; style-src 'unsafe-inline'");
+            res.set_header(
+                "Content-Security-Policy",
+                "default-src 'self'; script-src 'unsafe-inline' 'self'; style-src 'unsafe-inline'; img-src data:");
             res.set_content(boardPage(config.gameLink), "text/html; charset=utf-8");
         });
         http.Options(R"(/api/.*)", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
