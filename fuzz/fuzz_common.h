@@ -18,14 +18,15 @@ inline const std::string& fuzzDir() {
     return dir;
 }
 
-// The platform moves into the executable's folder at start: the fuzzer's corpus folders, given
-// relative to where it was started, must still be found, so the start folder is restored.
+// The platform moves into the executable's folder at start, and setAppDir into the app folder:
+// the fuzzer's corpus folders, given relative to where it was started, must still be found, so
+// the start folder is restored after both (the targets name their files by absolute paths).
 inline void fuzzInit() {
     char started[4096];
     if (!getcwd(started, sizeof started)) std::abort();
     if (!platformInit(Backend::Headless)) std::abort();
-    if (chdir(started) != 0) std::abort();
     setAppDir(fuzzDir());
+    if (chdir(started) != 0) std::abort();
 }
 
 inline void fuzzWriteFile(const std::string& name, const uint8_t* data, size_t size) {

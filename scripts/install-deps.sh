@@ -12,6 +12,7 @@ packages=(
     libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev  # the leaderboard server: HTTP, JSON, SQLite,
     libpqxx-dev libssl-dev zlib1g-dev                     # PostgreSQL's client, SHA-256, gzip
     postgresql util-linux                                 # its tests start a PostgreSQL of their own (setpriv)
+    clang libclang-rt-14-dev                              # the fuzz targets: clang and its libFuzzer (scripts/fuzz-short.sh)
 )
 if [ "${1:-}" = "--assets" ]; then
     packages+=(vorbis-tools)
