@@ -433,7 +433,7 @@ bool saveSnapshots(const Options& options, int frame, bool running) {
             std::fprintf(stderr, "fangorama-sim: no snapshot of frame %d: the loop ended there\n", frame);
             ok = false;
         } else if (!saveCanvasPng(path)) {
-            std::fprintf(stderr, "fangorama-sim: cannot write snapshot '%s'\n", path.c_str());
+            std::fprintf(stderr, "fangorama-sim: cannot write snapshot '%s': %s\n", path.c_str(), fileError().c_str());
             ok = false;
         }
     }
@@ -691,7 +691,8 @@ int run(int argc, char** argv) {
         Stream* out = replaceFile(options.soundLogPath);
         if (out != nullptr) writeBytes(out, soundLog.data(), soundLog.size());
         if (out == nullptr || !closeStream(out)) {
-            std::fprintf(stderr, "fangorama-sim: cannot write the sound log %s\n", options.soundLogPath.c_str());
+            std::fprintf(stderr, "fangorama-sim: cannot write the sound log %s: %s\n", options.soundLogPath.c_str(),
+                         fileError().c_str());
             if (status == 0) status = 1;
         }
     }

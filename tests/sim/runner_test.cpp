@@ -209,6 +209,45 @@ TEST(Runner, OddPathsAreRefusedWithOneLine) {
     EXPECT_EQ(readAll(dir / "file"), "x");
 }
 
+// Outputs on a full disk (a 16 KiB tmpfs, mounted in a namespace of its own where the system
+// allows one without root): after the run, one line with the reason and status 1; the file
+// already under the name is left whole and no temporary is left beside it.
+TEST(Runner, OutputsOnAFullDiskSayWhyAndKeepTheOldFile) {
+    ScratchDir scratch("runner-full");
+    const std::filesystem::path dir = scratch.path;
+    std::filesystem::create_directories(dir / "full");
+    const std::string sim = "'" FANGORAMA_BINARY_DIR "/fangorama-sim' --frames 30 --no-draw ";
+    const struct {
+        const char* what;
+        const char* name;
+        std::string arguments;
+    } cases[] = {
+        {"snapshot", "shot.png", "--snapshot 5:full/shot.png"},
+        {"record", "run.replay", "--record full/run.replay"},
+        {"sound log", "run.sounds", "--sound-log full/run.sounds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The old file first, then the rest of the disk filled (dd stops at the full disk).
+        const std::string inside = "mount -t tmpfs -o size=16k none full || exit 77; echo old > full/" +
+                                   std::string(c.name) + "; dd if=/dev/zero of=full/pad bs=1k 2>/dev/null; " + sim +
+                                   c.arguments + " >out.txt 2>err.txt; echo \\$? >status.txt; cat full/" + c.name +
+                                   " >old.txt; ls -A full >names.txt";
+        const std::string command = "cd '" + dir.string() + "' && unshare -rm sh -c \"" + inside + "\" 2>/dev/null";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77 || !std::filesystem::exists(dir / "status.txt"))
+            GTEST_SKIP() << "no mount namespace to be had here";
+        EXPECT_EQ(readAll(dir / "status.txt"), "1\n") << readAll(dir / "err.txt");
+        const std::string told = readAll(dir / "err.txt");
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+        EXPECT_NE(told.find("No space left on device"), std::string::npos) << told;
+        EXPECT_EQ(readAll(dir / "old.txt"), "old\n");
+        EXPECT_EQ(readAll(dir / "names.txt"), "pad\n" + std::string(c.name) + "\n");
+        std::filesystem::remove(dir / "status.txt");
+    }
+}
+
 // Outputs named by a link to a file elsewhere: the link is replaced by the runner's own file,
 // and the file it pointed to is left as it was.
 TEST(Runner, OutputsReplaceLinksAndNeverWriteThrough) {

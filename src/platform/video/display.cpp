@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/audio/audio_layer.h"
+#include "platform/files/files_internal.h"
 #include "platform/input/input_internal.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -402,7 +403,10 @@ uint32_t canvasPixel(int x, int y) {
 }
 
 bool saveCanvasPng(const std::string& path) {
-    if (presented.empty()) return false;
+    if (presented.empty()) {
+        setFileError("no frame was presented");
+        return false;
+    }
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -414,9 +418,15 @@ bool saveCanvasPng(const std::string& path) {
     // Encoded in memory, then written through a temporary renamed over the name: a failed write
     // leaves what was there untouched, and a link under the name is replaced, never written through.
     png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, opaque.data(), 0, nullptr)) return false;
-    std::vector<char> bytes(size);
-    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, opaque.data(), 0, nullptr)) return false;
+    std::vector<char> bytes;
+    if (png_image_write_get_memory_size(image, size, 0, opaque.data(), 0, nullptr)) {
+        bytes.resize(size);
+        if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, opaque.data(), 0, nullptr)) bytes.clear();
+    }
+    if (bytes.empty()) {
+        setFileError(std::string("the picture could not be encoded: ") + image.message);
+        return false;
+    }
     Stream* out = replaceFile(path);
     if (!out) return false;
     writeBytes(out, bytes.data(), size);
