@@ -8,6 +8,7 @@
 # 2 s before it, or the title and play are more than 2 LU apart; and on a run left standing in
 # its first level past the end of its track (the player lost a life and nobody presses on), and
 # in each track's own end-to-start join, when the music falls silent for more than 5 ms.
+# Then the player's volumes: the same run at each step 0 to 10 (see volume_steps.py).
 # The limiter and the runner come from the build: FANGORAMA_BUILD (default build/) must hold a
 # configured build.
 set -euo pipefail
@@ -26,3 +27,20 @@ trap 'rm -f "$log" "$idle"' EXIT
 "$build/fangorama-sim" --seed 7 --frames 8000 --skip-title --no-draw --sound-log "$idle" >/dev/null
 /usr/bin/python3 tools/assetgen/audio/mix_check.py --limiter "$build/fangorama-mixlimit" --session "$log" \
     --loop-session "$idle"
+# The player's volumes: a minute of the same run at each step 0 to 10 of both volumes (the options
+# file), against the run with no options file: 10 plays exactly as it, 0 is silent, each step
+# louder than the one below, nothing cut (tools/assetgen/audio/volume_steps.py).
+steps=$(mktemp -d)
+trap 'rm -f "$log" "$idle"; rm -rf "$steps"' EXIT
+run=(--seed 7 --frames 3600 --autoplay --noise 120 --skip-title --no-draw)
+mkdir "$steps/none"
+"$build/fangorama-sim" --appdir "$steps/none" "${run[@]}" --sound-log "$steps/none.log" >/dev/null
+logs=()
+for step in 0 1 2 3 4 5 6 7 8 9 10; do
+    mkdir "$steps/$step"
+    printf 'fullscreen=0\nmute=0\nmusic=%d\neffects=%d\n' "$step" "$step" >"$steps/$step/options"
+    "$build/fangorama-sim" --appdir "$steps/$step" "${run[@]}" --sound-log "$steps/$step.log" >/dev/null
+    logs+=("$steps/$step.log")
+done
+/usr/bin/python3 tools/assetgen/audio/volume_steps.py --limiter "$build/fangorama-mixlimit" \
+    --default "$steps/none.log" "${logs[@]}"
