@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "sim/attract.h"
+#include "sim/board.h"
 #include "sim/replay.h"
 #include "sim/watch.h"
 
@@ -29,11 +30,6 @@ const FgEmbeddedEntry* const demoTable = fg_table_demos;
 #endif
 
 namespace {
-
-// The key events of the pass being taken in, for --record.
-std::vector<ReplayEvent> passEvents;
-
-void collectEvent(int key, bool down) { passEvents.push_back({key < 0 ? -1 : key, down}); }
 
 #ifdef __EMSCRIPTEN__
 // What a tap means to the page: 0 title (start), 1 play, 2 a life lost (continue), 3 game over
@@ -104,10 +100,12 @@ int run(int argc, char** argv) {
                 "Rororu rides his beast along an endless track.\n"
                 "Keys: Up jump, Space throw mud / continue, Left and Right hold back or push,\n"
                 "Enter start, D the day's run (the same seed for every player today),\n"
+                "S on the game-over screen sends the run (when the options name a server),\n"
                 "P or Pause pause, M mute, F11 or Alt+Enter full screen,\n"
                 "Escape quit.\n"
                 "Gamepads work too: D-pad or left stick move, A jump, X or B throw mud /\n"
-                "continue, Start start or pause, Y the day's run, Back held for a second quit.\n"
+                "continue, Start start or pause, Y the day's run (title) or send (game over),\n"
+                "Back held for a second quit.\n"
                 "The game also pauses while its window has no focus. Full screen and mute are\n"
                 "remembered in the file 'options' beside the high score.\n\n"
                 "  --fullscreen    start in full screen this time (the options stay as they are)\n"
@@ -118,7 +116,8 @@ int run(int argc, char** argv) {
                 "  --record FILE   record every key and the clock of every frame; the replay\n"
                 "                  is written to FILE when the game quits and plays back with\n"
                 "                  fangorama-sim --replay FILE; the day's run (D on the title)\n"
-                "                  starts the recording again, so the file replays that run\n"
+                "                  and a new game after a game over start the recording again,\n"
+                "                  so the file replays the last run\n"
                 "  --replay FILE   watch a replay in the window: the same run and pictures as\n"
                 "                  fangorama-sim --replay FILE. Space pauses, 1, 2 and 4 set\n"
                 "                  the speed, Escape quits; the high score is left alone\n"
@@ -234,47 +233,51 @@ int run(int argc, char** argv) {
     emscripten_set_main_loop(browserPass, 0, false);
     return 0;
 #endif
-    if (recording) {
-        writeReplayHeader(record, recordSeed, frameLoop.lastTime);
-        platformSetFrameInput(true, collectEvent);
-    }
-    dailyRunStartUp();
+    // Every game is recorded by the board (sim/board.h); --record keeps the whole session's run
+    // from its last start in place (a new game after a game over, the day's run) as well.
+    boardStartUp();
+    unsigned recordedRun = runOrigin.serial;
+    if (recording) writeReplayHeader(record, recordSeed, frameLoop.lastTime);
     // A recording keeps one run from its start: the title does not play demos meanwhile.
     attractStartUp(recording ? nullptr : demoTable);
     bool firstPass = true;
     while (true) {
         bool going = true;
         if (attractPass(going)) {
+            boardDemoShowing();
             if (!going) break;
             continue;
         }
-        if (recording) {
-            passEvents.clear();
-            platformBeginFrame();
-        }
-        if (dailyRunKeys() && recording) {
-            // The day's run replays from its own seed: the recording starts again here.
+        boardBeginPass();
+        if (!boardBeforePass()) continue;  // the name entry of a run being sent holds the pass
+        if (recording && runOrigin.serial != recordedRun) {
+            // The run started again in place: the recording starts again with it.
             std::string error;
             abandonReplayWriter(record);
             if (openReplayWriter(record, recordPath, error)) {
-                writeReplayHeader(record, dailyRun.seed, frameLoop.lastTime);
+                writeReplayHeader(record, runOrigin.seed, runOrigin.start);
             } else {
                 status = fail(1, error);
                 recording = false;
-                platformSetFrameInput(false, nullptr);
             }
         }
-        if (recording) writeReplayFrame(record, {milliSecs(), passEvents});
-        if (!framePass()) break;
-        dailyRunAfterPass();
+        recordedRun = runOrigin.serial;
+        if (recording) writeReplayFrame(record, {milliSecs(), boardPassEvents()});
+        // The pass that starts a new game after a game over leaves the title it passes through
+        // undrawn: the game-over screen stays up until the game's first frame.
+        bool undrawn = boardRestartedThisPass();
+        if (undrawn) headlessSetDrawing(false);
+        going = framePass();
+        if (undrawn) headlessSetDrawing(true);
+        if (!going) break;
+        boardAfterPass();
         if (firstPass) {
             noteStartupStep("first frame");
             reportStartupSteps();
             firstPass = false;
         }
     }
-    dailyRunQuit();
-    if (recording) platformSetFrameInput(false, nullptr);
+    boardQuit();
     platformShutdown();
     if (frameLoop.displayLost) {
         status = fail(1, "the display could not be reopened after a mode switch");

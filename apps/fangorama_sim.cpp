@@ -18,6 +18,7 @@
 #include "run/state.h"
 #include "shell/shell.h"
 #include "sim/autoplay.h"
+#include "sim/board.h"
 #include "sim/driver.h"
 #include "sim/replay.h"
 #include "storage/storage.h"
@@ -63,6 +64,12 @@ const char* const usage =
     "                       file and exit; status 1 when there is none or it is damaged\n"
     "  --sound-log FILE     write every sound started, its volume and its stop, with the clock's\n"
     "                       milliseconds (for the sound check, tools/assetgen/audio/mix_check.py)\n"
+    "  --board              the game's board around each pass, as in the desktop game: each game\n"
+    "                       recorded into last-run.replay in the app directory, a new run after a\n"
+    "                       game over, D on the title the day's run, and on the game-over screen,\n"
+    "                       when the options file names a server, S sends the run (a name typed\n"
+    "                       in, Enter); the runner waits for the answer and prints the panel's\n"
+    "                       text as \"board\" in the JSON line; not with --record\n"
     "  --progress           print a line on stderr as the run goes: each new highest level, each\n"
     "                       life lost and each game over, with its frame\n"
     "  --opengl             draw with the desktop's OpenGL renderer instead of the software\n"
@@ -133,6 +140,7 @@ struct Options {
     bool progress = false;
     bool openGl = false;
     bool printRecord = false;
+    bool board = false;
     std::vector<std::string> runOptions;  // options given that shape the run (refused with --replay)
 };
 
@@ -389,6 +397,9 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
             if (!regularFileOption("--sound-log", options.soundLogPath, true)) return false;
         } else if (arg == "--draw") {
             options.drawAll = true;
+        } else if (arg == "--board") {
+            options.runOptions.push_back(arg);
+            options.board = true;
         } else if (arg == "--progress") {
             options.progress = true;
         } else if (arg == "--opengl") {
@@ -411,6 +422,8 @@ bool parseArgs(int argc, char** argv, Options& options, bool& help) {
         return true;  // snapshot frames are checked against the replay once it is read
     }
     if (options.drawAll) return fail("--draw goes with --replay (other runs draw every frame already)");
+    if (options.board && !options.recordPath.empty())
+        return fail("--board records each game itself (last-run.replay in the app directory): not with --record");
     for (const auto& [frame, paths] : options.snapshots)
         if (frame >= options.frames)
             return fail("--snapshot frame " + std::to_string(frame) + " is not below --frames " +
@@ -545,6 +558,10 @@ int scriptedRun(Options& options, bool temporaryDir) {
         return 1;
     }
     headlessSetDrawing(options.draw);
+    if (options.board) {
+        sim.board = true;
+        boardStartUp();
+    }
     if (options.skipTitle) {
         options.events.push_back({0, KeyEnter, true});
         options.events.push_back({1, KeyEnter, false});
@@ -617,13 +634,20 @@ int scriptedRun(Options& options, bool temporaryDir) {
         if (snapshot && !options.draw) headlessSetDrawing(false);
         if (!saveSnapshots(options, frame, running)) status = 1;
     }
+    if (options.board) boardWaitForAnswers((boardTimeoutSeconds + 5) * 1000);
     if (running && options.quitAtEnd) running = simStep(sim, advanceClock(), {{KeyEscape, true}});
     if (frameLoop.displayLost) {
         std::fprintf(stderr, "fangorama-sim: the display could not be reopened\n");
         status = 1;
     }
 
-    std::printf("%s\n", runValuesJson(frames, options.seed, !running, temporaryDir ? "" : options.appDir).c_str());
+    std::string values = runValuesJson(frames, options.seed, !running, temporaryDir ? "" : options.appDir);
+    if (options.board) {
+        // The send screen's panel, quoted as JSON: its texts hold no quote or backslash.
+        values.insert(values.size() - 1, ",\"board\":\"" + boardPanelText() + "\"");
+        boardQuit();
+    }
+    std::printf("%s\n", values.c_str());
     platformShutdown();
     if (!options.recordPath.empty()) {
         std::string error;

@@ -9,7 +9,7 @@ packages=(
     xvfb xdotool x11-apps
     dpkg-dev file                                         # the README's package command: CPack looks up the libraries' packages with them
     python3 python3-cairo python3-numpy python3-fonttools # the build draws the desktop icons with the game's art and font
-    libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev  # the leaderboard server: HTTP, JSON, SQLite,
+    libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev  # the leaderboard server (and the Linux game's client): HTTP, JSON, SQLite,
     libpqxx-dev libssl-dev zlib1g-dev                     # PostgreSQL's client, SHA-256, gzip
     postgresql util-linux                                 # its tests start a PostgreSQL of their own (setpriv)
     clang libclang-rt-14-dev                              # the fuzz targets: clang and its libFuzzer (scripts/fuzz-short.sh)

@@ -147,6 +147,8 @@ long long unixTimeSeconds() {
         .count();
 }
 
+void sleepMillis(int millis) { SDL_Delay(static_cast<Uint32>(millis > 0 ? millis : 0)); }
+
 int systemClockMillis() {
     auto since = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());

@@ -9,7 +9,7 @@
 // clock, scripted keys, a silent sound layer that still keeps channels and their durations in
 // virtual time).
 //
-// Each room has its own header: video/video.h, audio/audio.h, input/input.h, files/files.h; the
+// Each room has its own header: video/video.h, audio/audio.h, input/input.h, files/files.h, net/http.h; the
 // pieces that touch no system (maths, random numbers, strings, the embedded-file store) are in
 // src/base/. This header brings them all, with the start-up and the clock.
 #include <string>
@@ -20,6 +20,7 @@
 #include "platform/audio/audio.h"
 #include "platform/files/files.h"
 #include "platform/input/input.h"
+#include "platform/net/http.h"
 #include "platform/video/video.h"
 
 // ---- start-up --------------------------------------------------------------------------------
@@ -56,6 +57,8 @@ inline bool clockReached(int now, int deadline) {
 }
 
 void headlessSetTime(int millis);  // the virtual clock (headless backend, and playback)
+// Lets the thread sleep (tools waiting for an answer from the network; never the frame loop).
+void sleepMillis(int millis);
 
 // The wall clock: seconds since 1970-01-01 00:00 UTC (the day's run takes its date from it).
 long long unixTimeSeconds();

@@ -87,6 +87,9 @@ struct BoardNote {
     std::string hint;
 };
 extern BoardNote boardNote;
+// The board's panel under the game-over panel: sending the run that just ended (the offer, the
+// name entry, the answer); empty: none.
+extern BoardNote boardPanel;
 void drawBoardNote();
 // The settings screen (settings_draw.cpp): what the shell shows while it is open, drawn by
 // drawOverlays over the frame in place of the pause screen.

@@ -17,6 +17,7 @@
 #include "storage/storage.h"
 
 FrameLoop frameLoop;
+RunOrigin runOrigin;
 std::string appDirOverride;
 
 namespace {
@@ -34,7 +35,8 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
 
     std::fill(std::begin(massoProfile), std::end(massoProfile), 0.0f);
     setWindowTitle("Fangorama - RAD243");
-    seedRnd(seedFromClock ? milliSecs() : seed);
+    int runSeed = seedFromClock ? milliSecs() : seed;
+    seedRnd(runSeed);
 
     resetRun();
     // Program-start values of what newGame leaves alone.
@@ -71,6 +73,7 @@ bool startUpWith(Backend backend, bool seedFromClock, int seed) {
 
     frameLoop.accumulator = 0;
     frameLoop.lastTime = milliSecs();
+    runOrigin = {runSeed, frameLoop.lastTime, runOrigin.serial + 1};
     return true;
 }
 

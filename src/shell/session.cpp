@@ -17,6 +17,7 @@ void restartRun(int seed) {
     newGame();
     frameLoop.accumulator = 0;
     frameLoop.lastTime = milliSecs();
+    runOrigin = {seed, frameLoop.lastTime, runOrigin.serial + 1};
 }
 
 void returnToTitle() {

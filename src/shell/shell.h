@@ -57,6 +57,16 @@ struct FrameLoop {
 };
 extern FrameLoop frameLoop;
 
+// Where the run being played began: start-up, or a restart in place (restartRun). A replay that
+// starts with this seed and clock gives the run from there; serial counts the starts, so a
+// recorder sees each new one.
+struct RunOrigin {
+    int seed = 0;
+    int start = 0;  // the clock when it began (frameLoop.lastTime then)
+    unsigned serial = 0;
+};
+extern RunOrigin runOrigin;
+
 // Where the game's files (settings, reports) go, in place of the executable's directory; empty
 // for the executable's directory. Tests and the headless runner set it before startUp.
 extern std::string appDirOverride;

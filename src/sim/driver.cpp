@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "run/state.h"
 #include "shell/shell.h"
+#include "sim/board.h"
 
 bool simStart(SimDriver& sim, int seed, int startMs, bool record) {
     sim = SimDriver{};
@@ -24,6 +25,7 @@ bool simStart(SimDriver& sim, int seed, int startMs, bool record) {
 
 bool simStep(SimDriver& sim, int timeMs, const std::vector<ReplayEvent>& events) {
     if (sim.ended) return false;
+    if (sim.board) boardBeginPass();
     std::vector<ReplayEvent> recorded;
     // A scripted key is a physical one: the replay keeps the game's key it stands for.
     auto feed = [&](int key, bool down) {
@@ -66,9 +68,11 @@ bool simStep(SimDriver& sim, int timeMs, const std::vector<ReplayEvent>& events)
         }
     }
     headlessSetTime(timeMs);
-    if (sim.recording) sim.record.frames.push_back({milliSecs(), recorded});
     sim.frames++;
+    if (sim.board && !boardBeforePass()) return true;  // the send screen held the pass
+    if (sim.recording) sim.record.frames.push_back({milliSecs(), recorded});
     if (!framePass()) sim.ended = true;
+    if (sim.board && !sim.ended) boardAfterPass();
     return !sim.ended;
 }
 

@@ -18,6 +18,10 @@ struct SimDriver {
     Replay record;
     int frames = 0;      // passes run
     bool ended = false;  // the loop has quit (Escape, close) or lost its display
+    // The game's board around each pass (sim/board.h), as the desktop game has it: each game
+    // recorded, a new run after a game over, the day's run, the send screen. Set after simStart,
+    // with boardStartUp.
+    bool board = false;
 };
 
 // Starts the game headless with the given seed; the clock reads startMs once start-up is done.

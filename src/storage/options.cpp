@@ -57,6 +57,20 @@ bool parseValue(const std::string& name, const std::string& value, PlayerOptions
         }
         options.keys[action] = code;
     }
+    if (name == "server") {
+        if (!serverAddressUsable(value)) {
+            why = "server is not an http:// or https:// address";
+            return false;
+        }
+        options.server = value;
+    }
+    if (name == "name") {
+        if (!boardNameUsable(value)) {
+            why = "name is not 1 to " + std::to_string(boardNameMost) + " capital letters, digits and spaces";
+            return false;
+        }
+        options.boardName = value;
+    }
     return true;
 }
 
@@ -77,6 +91,23 @@ std::string optionsPath(const std::string& dir) { return dir + "/options"; }
 
 }  // namespace
 
+bool serverAddressUsable(const std::string& url) {
+    bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    if (!scheme || url.size() > 200 || url.size() <= std::string("https://").size()) return false;
+    for (unsigned char ch : url)
+        if (ch <= ' ' || ch >= 127) return false;
+    return true;
+}
+
+bool boardNameUsable(const std::string& name) {
+    if (name.empty() || name.size() > boardNameMost || name.front() == ' ' || name.back() == ' ') return false;
+    for (char ch : name)
+        if (!boardNameLetter(ch)) return false;
+    return true;
+}
+
+bool boardNameLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == ' '; }
+
 std::string formatOptions(const PlayerOptions& options) {
     std::string text;
     for (const Switch& key : switches) text += std::string(key.name) + "=" + (options.*key.field ? "1" : "0") + "\n";
@@ -90,6 +121,8 @@ std::string formatOptions(const PlayerOptions& options) {
             text +=
                 std::string("key.") + bindableActions[action].name + "=" + std::to_string(options.keys[action]) + "\n";
     }
+    if (!options.server.empty()) text += "server=" + options.server + "\n";
+    if (!options.boardName.empty()) text += "name=" + options.boardName + "\n";
     return text;
 }
 

@@ -8,6 +8,8 @@
 //   effects=10     (0 to 10; written when not 10)
 //   language=en    (it or en; written when not it)
 //   key.jump=87    (the key code an action is bound to; written when not its own key)
+//   server=http://board.example:8080   (the leaderboard runs are sent to; none by default)
+//   name=RORORU    (the name the last run was sent under)
 //
 // Full screen and mute are always written; the later keys only when they differ from their
 // default, so a file of a player who never changed them stays as older versions wrote it.
@@ -44,6 +46,8 @@ struct PlayerOptions {
     int effectsVolume = maxVolume;
     Language language = Language::Italian;
     int keys[bindableCount] = {KeyUp, KeySpace, KeyLeft, KeyRight, KeyP, KeyM, KeyF11};  // as bindableActions
+    std::string server{};                                                                // empty: runs are never sent
+    std::string boardName{};                                                             // empty until a run is sent
 };
 
 // Whether action may be bound to key given the other bindings: false with the reason when the
@@ -54,6 +58,14 @@ BindRefusal bindRefusal(const PlayerOptions& options, int action, int key, int* 
 // The physical-to-game key map of the options' bindings: each bound key stands for its action's
 // game key, an action's own key moved elsewhere stands for nothing, every other key for itself.
 void keyMapOf(const PlayerOptions& options, int (&map)[keyCodeCount]);
+
+// A name on the leaderboard as the game's letters can show it: 1 to 16 of A-Z, 0-9 and spaces,
+// no space at either end.
+constexpr size_t boardNameMost = 16;
+bool boardNameLetter(char ch);
+bool boardNameUsable(const std::string& name);
+// http:// or https://, a host, and no spaces or control characters (at most 200 bytes).
+bool serverAddressUsable(const std::string& url);
 
 constexpr size_t optionsMaxBytes = 4096;  // a larger file is taken as damaged, not read
 

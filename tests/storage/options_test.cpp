@@ -189,3 +189,44 @@ TEST_F(Options, VolumesAndLanguageAreReadWithinTheirRange) {
     EXPECT_EQ(back.effectsVolume, 0);
     EXPECT_EQ(back.language, Language::English);
 }
+
+// The leaderboard's server and the last name sent under: what a file may hold, what makes it
+// damaged, and a round trip. Neither is written while empty (nothing is sent by default).
+TEST_F(Options, ServerAndNameAreReadOnlyWhenUsable) {
+    struct Case {
+        const char* text;
+        bool valid;
+        const char* server;
+        const char* name;
+    } cases[] = {
+        {"fullscreen=0\nmute=0\n", true, "", ""},
+        {"server=http://127.0.0.1:8080\nname=RORORU 2\n", true, "http://127.0.0.1:8080", "RORORU 2"},
+        {"server=https://board.example/fangorama\n", true, "https://board.example/fangorama", ""},
+        {"server=ftp://board.example\n", false, "", ""},
+        {"server=http://\n", false, "", ""},
+        {"server=http://a b\n", false, "", ""},
+        {"name=rororu\n", false, "", ""},
+        {"name=\n", false, "", ""},
+        {"name= RORORU\n", false, "", ""},
+        {"name=ABCDEFGHIJKLMNOPQ\n", false, "", ""},
+        {"name=<SCRIPT>\n", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PlayerOptions options;
+        std::string why;
+        EXPECT_EQ(parseOptions(c.text, options, why), c.valid) << why;
+        EXPECT_EQ(options.server, c.server);
+        EXPECT_EQ(options.boardName, c.name);
+    }
+    PlayerOptions wanted;
+    wanted.server = "http://localhost:8080";
+    wanted.boardName = "ABCDEFGHIJKLMNOP";
+    ASSERT_TRUE(saveOptions(dir, wanted));
+    EXPECT_EQ(read(), "fullscreen=0\r\nmute=0\r\nserver=http://localhost:8080\r\nname=ABCDEFGHIJKLMNOP\r\n");
+    int lines = -1;
+    PlayerOptions back = load(lines);
+    EXPECT_EQ(lines, 0);
+    EXPECT_EQ(back.server, wanted.server);
+    EXPECT_EQ(back.boardName, wanted.boardName);
+}

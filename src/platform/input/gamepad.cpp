@@ -75,6 +75,7 @@ bool wants(const Pad& pad, int key) {
     case KeyEnter: return b[SDL_CONTROLLER_BUTTON_START];
     case KeyEscape: return pad.backLong;
     case KeyD: return b[SDL_CONTROLLER_BUTTON_Y];
+    case KeyDown: return b[SDL_CONTROLLER_BUTTON_DPAD_DOWN];
     default: return false;
     }
 }

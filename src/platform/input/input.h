@@ -28,7 +28,8 @@ bool appTerminate();  // the window's close button has been pressed
 // A key pressed and released before a pass reads it still reads as held for that one pass.
 // Gamepads feed the same keys: D-pad and left stick Left, Right and Up; A Up; X and B Space;
 // Start Enter (or the pause, see below); Y D (the day's run, on the title); Back held for a
-// second Escape, let go sooner a tap of O (the settings).
+// second Escape, let go sooner a tap of O (the settings); D-pad down Down (read only by the
+// name entry of a run sent to the board).
 
 // Key bindings: the game key each physical key stands for (map[physical], 0 for none). Applied
 // as a key is taken in, before anything sees or records it, so recordings hold the game's keys.
