@@ -56,6 +56,7 @@ build_lib() {
     shift
     local tree key prefix
     tree=$(deps_unpack_installed "$dev")
+    deps_say_fallback "$dev" "$tree"
     key=$(basename "$(dirname "$tree")")-$(config_key "$@")
     prefix="$webroot/$key"
     if [ ! -f "$prefix/.built" ]; then
@@ -139,6 +140,7 @@ build_direct() {
     local dev=$1 builder=$2
     local tree key prefix
     tree=$(deps_unpack_installed "$dev")
+    deps_say_fallback "$dev" "$tree"
     key=$(basename "$(dirname "$tree")")-$(config_key "$(declare -f "$builder")")
     prefix="$webroot/$key"
     if [ ! -f "$prefix/.built" ]; then

@@ -21,7 +21,7 @@ root=$PWD
 . scripts/deps/debian-source.sh
 
 packages=(
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build pkg-config zip
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build pkg-config
     dpkg-dev libsdl2-dev libsdl2-mixer-dev libpng-dev libfreetype-dev libvorbis-dev
     nsis python3 python3-cairo python3-numpy python3-fonttools # the installer; the icon is drawn from the game's art
 )

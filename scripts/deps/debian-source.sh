@@ -152,6 +152,17 @@ deps_unpack_installed() {
     return 1
 }
 
+# deps_say_fallback DEV-PACKAGE TREE: one line on stderr when TREE (from deps_unpack_installed)
+# is not the source of the installed package's own version, but one that stands for it.
+deps_say_fallback() {
+    local want got
+    want=$(deps_version "$1") || return 1
+    got=$(basename "$(dirname "$2")")
+    got=${got#*_}
+    [ "$got" = "${want#*:}" ] ||
+        echo "deps: WARNING: no source of $1 $want (the Linux build's) could be had: built $got instead" >&2
+}
+
 # Downloads and unpacks SOURCE=VERSION once; prints the unpacked folder.
 deps_unpack() {
     local pkg=$1 version=$2
