@@ -28,6 +28,11 @@ for tool in xdotool xwd python3; do
     command -v "$tool" >/dev/null || die "'$tool' is missing (run scripts/install-deps.sh)"
 done
 
+# Under the sanitizers the desktop game on an X server loads the system's D-Bus, ICU and OpenGL
+# driver, whose own allocations still held at exit the leak checker reports; the game's code is
+# leak-checked by the runner's tests. Every other sanitizer check stays on.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 WORK=$(mktemp -d /tmp/fangorama-watch.XXXXXX)
 XVFB_PID=""
 GAME_PID=""

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 #include "audio/audio_internal.h"
 #include "platform/platform.h"
@@ -179,7 +180,9 @@ void playSound(Sound* sound) {
         volume = hitVolume;
     } else if (sound == fireSound) {
         // (A clock set back, as a demo or a replay in the window does, is no repeat.)
-        bool repeated = now >= audioState.lastThrowMs && now - audioState.lastThrowMs < repeatedThrowMs;
+        // (In 64 bits: the clock may stand near the top of an int, the last throw far below.)
+        long long sinceThrow = static_cast<long long>(now) - audioState.lastThrowMs;
+        bool repeated = sinceThrow >= 0 && sinceThrow < repeatedThrowMs;
         volume = repeated ? repeatedThrowVolume : throwVolume;
         audioState.lastThrowMs = now;
     }
@@ -189,7 +192,8 @@ void playSound(Sound* sound) {
     }
     if (important(sound)) {
         bool wasDucking = ducking();
-        int until = now + static_cast<int>(soundSeconds(sound) * 1000.0f);
+        long long end = static_cast<long long>(now) + static_cast<long long>(soundSeconds(sound) * 1000.0f);
+        int until = static_cast<int>(std::min<long long>(end, std::numeric_limits<int>::max()));
         if (!wasDucking) audioState.duckFromMs = now;
         audioState.duckUntilMs = std::max(audioState.duckUntilMs, std::max(until, 1));
         if (!wasDucking) setBedVolumes();
